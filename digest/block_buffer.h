@@ -1,0 +1,53 @@
+// The buffering shared by the block hashes whose context has a `buffer` of one
+// block and a 64-bit byte `count`: whole blocks are compressed straight from
+// the caller's memory, only an incomplete block is copied into the context.
+#ifndef QUANDREL_DIGEST_BLOCK_BUFFER_H
+#define QUANDREL_DIGEST_BLOCK_BUFFER_H
+
+#include <cstdint>
+#include <cstring>
+
+namespace digest::detail {
+
+template <std::uint32_t BlockSize, class Context, void (*Compress)(Context*, const std::uint8_t*)>
+inline void UpdateBlocks(Context* ctx, const void* data, std::uint32_t length) {
+    if (length == 0) return;
+    const auto* in = static_cast<const std::uint8_t*>(data);
+    const std::uint32_t used = std::uint32_t(ctx->count % BlockSize);
+    ctx->count += length;  // wraps modulo 2^64
+    if (used > 0) {
+        const std::uint32_t room = BlockSize - used;
+        if (length < room) {
+            std::memcpy(ctx->buffer + used, in, length);
+            return;
+        }
+        std::memcpy(ctx->buffer + used, in, room);
+        Compress(ctx, ctx->buffer);
+        in += room;
+        length -= room;
+    }
+    for (; length >= BlockSize; in += BlockSize, length -= BlockSize) Compress(ctx, in);
+    if (length > 0) std::memcpy(ctx->buffer, in, length);
+}
+
+// Appends `marker` and zeros up to the last `lengthBytes` of a block, spilling
+// into one more block when too little room is left. The caller then writes its
+// length field into the tail of `ctx->buffer` and compresses it.
+template <std::uint32_t BlockSize, std::uint32_t LengthBytes, class Context,
+          void (*Compress)(Context*, const std::uint8_t*)>
+inline void PadBlocks(Context* ctx, std::uint8_t marker) {
+    constexpr std::uint32_t lengthAt = BlockSize - LengthBytes;
+    const std::uint32_t used = std::uint32_t(ctx->count % BlockSize);
+    ctx->buffer[used] = marker;
+    if (used < lengthAt) {
+        std::memset(ctx->buffer + used + 1, 0, lengthAt - used - 1);
+    } else {
+        std::memset(ctx->buffer + used + 1, 0, BlockSize - used - 1);
+        Compress(ctx, ctx->buffer);
+        std::memset(ctx->buffer, 0, lengthAt);
+    }
+}
+
+}  // namespace digest::detail
+
+#endif

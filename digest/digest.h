@@ -1,0 +1,71 @@
+// The digest library: every algorithm behind one operation set, described by
+// one row of a constant table. The library never allocates and keeps no state
+// besides its constant tables; callers own every context and buffer.
+#ifndef QUANDREL_DIGEST_DIGEST_H
+#define QUANDREL_DIGEST_DIGEST_H
+
+#include <cstdint>
+
+namespace digest {
+
+// Row number in AlgorithmTable.
+using AlgorithmId = std::uint32_t;
+
+constexpr AlgorithmId AlgorithmCount = 76;
+
+// Row numbers of the algorithms the program uses.
+namespace id {
+constexpr AlgorithmId Md5 = 0;
+constexpr AlgorithmId Sha1 = 1;
+constexpr AlgorithmId Sha256 = 2;
+constexpr AlgorithmId Sha512 = 3;
+constexpr AlgorithmId Sha384 = 4;
+constexpr AlgorithmId Tiger = 5;
+constexpr AlgorithmId Panama = 6;
+constexpr AlgorithmId Ripemd160 = 7;
+constexpr AlgorithmId Md4 = 8;
+constexpr AlgorithmId Md2 = 9;
+constexpr AlgorithmId Crc32 = 10;
+constexpr AlgorithmId Adler32 = 11;
+constexpr AlgorithmId Edonkey = 17;
+}  // namespace id
+
+// The seven operations of a row. The context is the row's own record type;
+// the upper-case flag selects upper-case hex digits when it is not 0.
+using InitOp = void (*)(void* context);
+using UpdateOp = void (*)(void* context, const void* data, std::uint32_t length);
+using FinalOp = void (*)(void* context, std::uint8_t* digest);
+using CalculateOp = void (*)(std::uint8_t* digest, const void* data, std::uint32_t length);
+using FinalHexOp = void (*)(void* context, char* text, std::int32_t upperCase);
+using CalculateHexOp = void (*)(char* text, const void* data, std::uint32_t length,
+                                std::int32_t upperCase);
+
+struct AlgorithmDescriptor {
+    std::uint32_t digestSize;
+    std::uint32_t blockSize;    // 1 for rows the generic HMAC refuses
+    std::uint32_t contextSize;  // bytes of the row's context record
+    InitOp Init;
+    InitOp InitEx;              // re-initialise, keeping stored parameters
+    UpdateOp Update;
+    FinalOp Final;              // also re-initialises the context
+    CalculateOp Calculate;
+    FinalHexOp FinalHex;        // text holds 2 * digestSize + 1 characters
+    CalculateHexOp CalculateHex;
+};
+
+extern const AlgorithmDescriptor AlgorithmTable[AlgorithmCount];
+
+// Writes 2 * count hex digits and a terminating zero. HexEncode keeps the
+// byte order; it may encode bytes that lie in the second half of the text
+// buffer itself, since it never overtakes the bytes still to be read.
+void HexEncode(char* text, const void* bytes, std::uint32_t count, std::int32_t upperCase);
+// Last byte first, so a little-endian integer prints most significant digit first.
+void HexEncodeReversed(char* text, const void* bytes, std::uint32_t count,
+                       std::int32_t upperCase);
+
+}  // namespace digest
+
+#include "md4.h"
+#include "md5.h"
+
+#endif

@@ -1,0 +1,66 @@
+#include "digest.h"
+#include "row.h"
+
+namespace digest {
+
+namespace {
+
+using detail::EmptyRow;
+using detail::HexForm;
+using detail::Row;
+
+using Md5Row = Row<Md5Context, 16, 64, 88, HexForm::InPlace, Md5Init, Md5Update, Md5Final,
+                   Md5Calculate>;
+using Md4Row = Row<Md4Context, 16, 64, 88, HexForm::InPlace, Md4Init, Md4Update, Md4Final,
+                   Md4Calculate>;
+
+constexpr AlgorithmDescriptor Empty = EmptyRow::Make(1, 1, 1);
+
+}  // namespace
+
+// Rows that the library does not compute keep their sizes, so that the
+// generic HMAC accepts or refuses them exactly as it would the real ones.
+const AlgorithmDescriptor AlgorithmTable[AlgorithmCount] = {
+    Md5Row::descriptor,             // 0 MD5
+    EmptyRow::Make(20, 64, 92),     // 1 SHA-1
+    EmptyRow::Make(32, 64, 104),    // 2 SHA-256
+    EmptyRow::Make(64, 128, 208),   // 3 SHA-512
+    EmptyRow::Make(48, 128, 208),   // 4 SHA-384
+    EmptyRow::Make(24, 64, 96),     // 5 Tiger
+    EmptyRow::Make(32, 32, 1280),   // 6 PANAMA
+    EmptyRow::Make(20, 64, 92),     // 7 RIPEMD-160
+    Md4Row::descriptor,             // 8 MD4
+    EmptyRow::Make(16, 16, 68),     // 9 MD2
+    EmptyRow::Make(4, 1, 4),        // 10 CRC-32
+    EmptyRow::Make(4, 1, 4),        // 11 Adler-32
+    EmptyRow::Make(16, 64, 88),     // 12 RIPEMD-128
+    EmptyRow::Make(32, 64, 104),    // 13 RIPEMD-256
+    EmptyRow::Make(40, 64, 112),    // 14 RIPEMD-320
+    EmptyRow::Make(2, 1, 2),        // 15 CRC-16, reflected 0x8005, initial 0
+    EmptyRow::Make(2, 1, 2),        // 16 CRC-16, 0x1021 MSB first, initial 0xFFFF
+    EmptyRow::Make(16, 1, 181),     // 17 eDonkey/eMule
+    EmptyRow::Make(24, 1, 1792),    // 18 Tiger tree hash
+    EmptyRow::Make(64, 64, 192),    // 19 Whirlpool
+    EmptyRow::Make(16, 128, 172),   // 20 HAVAL 3 passes, 128 bits
+    EmptyRow::Make(20, 128, 172),   // 21 HAVAL 3 passes, 160 bits
+    EmptyRow::Make(24, 128, 172),   // 22 HAVAL 3 passes, 192 bits
+    EmptyRow::Make(28, 128, 172),   // 23 HAVAL 3 passes, 224 bits
+    EmptyRow::Make(32, 128, 172),   // 24 HAVAL 3 passes, 256 bits
+    EmptyRow::Make(16, 128, 172),   // 25 HAVAL 4 passes, 128 bits
+    EmptyRow::Make(20, 128, 172),   // 26 HAVAL 4 passes, 160 bits
+    EmptyRow::Make(24, 128, 172),   // 27 HAVAL 4 passes, 192 bits
+    EmptyRow::Make(28, 128, 172),   // 28 HAVAL 4 passes, 224 bits
+    EmptyRow::Make(32, 128, 172),   // 29 HAVAL 4 passes, 256 bits
+    EmptyRow::Make(16, 128, 172),   // 30 HAVAL 5 passes, 128 bits
+    EmptyRow::Make(20, 128, 172),   // 31 HAVAL 5 passes, 160 bits
+    EmptyRow::Make(24, 128, 172),   // 32 HAVAL 5 passes, 192 bits
+    EmptyRow::Make(28, 128, 172),   // 33 HAVAL 5 passes, 224 bits
+    EmptyRow::Make(32, 128, 172),   // 34 HAVAL 5 passes, 256 bits
+    // 35 to 75: empty slots
+    Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty,
+    Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty,
+    Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty,
+    Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty,
+};
+
+}  // namespace digest

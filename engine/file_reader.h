@@ -1,0 +1,35 @@
+// A file opened for one sequential read, over the platform's own calls. One
+// unit per platform; the chunk loop that uses it lives in the calculator.
+#ifndef QUANDREL_ENGINE_FILE_READER_H
+#define QUANDREL_ENGINE_FILE_READER_H
+
+#include <cstdint>
+
+namespace engine {
+
+class FileReader {
+public:
+    FileReader() = default;
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+    ~FileReader();  // closes the file if open
+
+    // Opens for reading, letting others read but not write meanwhile.
+    // Returns StatusSuccess, StatusNotFound (the file or a folder on its path
+    // does not exist) or StatusAccessDenied (any other failure).
+    int Open(const char* path);
+    // Reads up to `capacity` bytes; fewer only at the end of the file.
+    // False on a read error.
+    bool Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* count);
+
+private:
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int fd_ = -1;
+#endif
+};
+
+}  // namespace engine
+
+#endif

@@ -1,0 +1,76 @@
+// Hasher objects: one algorithm behind a small interface, so the calculation
+// driver treats every algorithm alike.
+#ifndef QUANDREL_ENGINE_HASHER_H
+#define QUANDREL_ENGINE_HASHER_H
+
+#include <cstdint>
+#include <memory>
+
+#include "calculator.h"
+#include "digest/digest.h"
+
+namespace engine {
+
+class Hasher {
+public:
+    virtual ~Hasher() = default;
+    virtual void Update(const void* data, std::uint32_t length) = 0;
+    // Writes DigestSize() raw bytes and returns to the initial state.
+    virtual void Final(std::uint8_t* digest) = 0;
+    // As Final, but writes 2 * DigestSize() lower-case hex digits and a zero.
+    virtual void HexDigest(char* text) = 0;
+    virtual std::int32_t DigestSize() const = 0;
+
+protected:
+    Hasher() = default;
+    Hasher(const Hasher&) = delete;
+    Hasher& operator=(const Hasher&) = delete;
+};
+
+// A plain hasher holds its algorithm's context and forwards to the library.
+template <class Context, digest::AlgorithmId Id, std::int32_t Size, void (*Init)(Context*),
+          void (*UpdateOp)(Context*, const void*, std::uint32_t),
+          void (*FinalOp)(Context*, std::uint8_t*)>
+class PlainHasher final : public Hasher {
+public:
+    PlainHasher() { Init(&context_); }
+    void Update(const void* data, std::uint32_t length) override {
+        UpdateOp(&context_, data, length);
+    }
+    void Final(std::uint8_t* digest) override { FinalOp(&context_, digest); }
+    void HexDigest(char* text) override {
+        digest::AlgorithmTable[Id].FinalHex(&context_, text, 0);
+    }
+    std::int32_t DigestSize() const override { return Size; }
+
+private:
+    Context context_;
+};
+
+using Md5Hasher = PlainHasher<digest::Md5Context, digest::id::Md5, 16, digest::Md5Init,
+                              digest::Md5Update, digest::Md5Final>;
+using Md4Hasher = PlainHasher<digest::Md4Context, digest::id::Md4, 16, digest::Md4Init,
+                              digest::Md4Update, digest::Md4Final>;
+
+// The driver's hasher objects, indexed by selection index; an empty slot is
+// null. The slots own their hashers and release them in selection order.
+class HasherSlots {
+public:
+    HasherSlots() = default;
+    HasherSlots(const HasherSlots&) = delete;
+    HasherSlots& operator=(const HasherSlots&) = delete;
+    ~HasherSlots() { Clear(); }
+
+    std::unique_ptr<Hasher>& operator[](int index) { return slots_[index]; }
+    Hasher* operator[](int index) const { return slots_[index].get(); }
+    void Clear() {
+        for (auto& slot : slots_) slot.reset();
+    }
+
+private:
+    std::unique_ptr<Hasher> slots_[SelectableAlgorithmCount];
+};
+
+}  // namespace engine
+
+#endif

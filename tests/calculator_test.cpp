@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "engine/calculator.h"
+
+namespace {
+
+using engine::Calculator;
+using engine::SelectableAlgorithmCount;
+using Selection = std::array<unsigned char, SelectableAlgorithmCount>;
+using Results = std::vector<std::string>;
+
+Selection All() {
+    Selection s;
+    s.fill(1);
+    return s;
+}
+
+Results RunText(const char* text, const Selection& selection) {
+    Calculator calculator;
+    Results results;
+    EXPECT_EQ(calculator.Run(engine::DataText, text, 0, 0, "", selection.data(), results),
+              engine::StatusSuccess);
+    return results;
+}
+
+struct TextCase {
+    const char* text;
+    int index;
+    const char* hex;
+};
+
+// Entry index (selection order) and expected hex, for text data.
+const TextCase kTextCases[] = {
+    {"", 0, "d41d8cd98f00b204e9800998ecf8427e"},
+    {"", 1, "31d6cfe0d16ae931b73c59d7e0c089c0"},
+    {"abc", 0, "900150983cd24fb0d6963f7d28e17f72"},
+    {"abc", 1, "a448017aaf21d8525fc10ae87aa6729d"},
+};
+
+TEST(CalculatorRun, TextDataGivesTheDigests) {
+    for (const TextCase& c : kTextCases) {
+        const Results results = RunText(c.text, All());
+        ASSERT_EQ(results.size(), std::size_t(SelectableAlgorithmCount));
+        EXPECT_EQ(results[c.index], c.hex) << '"' << c.text << "\" entry " << c.index;
+    }
+}
+
+TEST(CalculatorRun, UnselectedEntriesAreEmpty) {
+    Selection selection{};
+    selection[1] = 1;
+    const Results results = RunText("abc", selection);
+    ASSERT_EQ(results.size(), std::size_t(SelectableAlgorithmCount));
+    for (int i = 0; i < SelectableAlgorithmCount; ++i) {
+        if (i == 1) {
+            EXPECT_EQ(results[i], "a448017aaf21d8525fc10ae87aa6729d");
+        } else {
+            EXPECT_EQ(results[i], "") << i;
+        }
+    }
+}
+
+TEST(CalculatorRun, NothingSelectedGivesThirteenEmptyEntries) {
+    const Results results = RunText("abc", Selection{});
+    EXPECT_EQ(results, Results(SelectableAlgorithmCount));
+}
+
+TEST(CalculatorRun, RunsAreIndependentAndOnlyAppend) {
+    Calculator calculator;
+    Results results{"kept"};
+    const Selection all = All();
+    ASSERT_EQ(calculator.Run(engine::DataText, "abc", 0, 0, "", all.data(), results), 0);
+    ASSERT_EQ(calculator.Run(engine::DataText, "abc", 0, 0, "", all.data(), results), 0);
+    ASSERT_EQ(results.size(), std::size_t(1 + 2 * SelectableAlgorithmCount));
+    EXPECT_EQ(results[0], "kept");
+    for (int i = 0; i < SelectableAlgorithmCount; ++i) {
+        EXPECT_EQ(results[1 + i], results[1 + SelectableAlgorithmCount + i]) << i;
+    }
+}
+
+// Any data format other than File (0) and Hex string (2) is text.
+TEST(CalculatorRun, UnknownDataFormatIsText) {
+    Calculator calculator;
+    Results results;
+    const Selection all = All();
+    ASSERT_EQ(calculator.Run(7, "abc", 0, 0, "", all.data(), results), 0);
+    EXPECT_EQ(results, RunText("abc", all));
+}
+
+class CountingIndicator final : public engine::BusyIndicator {
+public:
+    void Begin() override { ++begun; }
+    void End() override { ++ended; }
+    int begun = 0, ended = 0;
+};
+
+TEST(CalculatorRun, BusyIndicatorSpansEveryRun) {
+    CountingIndicator indicator;
+    engine::SetBusyIndicator(&indicator);
+    Calculator calculator;
+    Results results;
+    const Selection all = All();
+    calculator.Run(engine::DataText, "abc", 0, 0, "", all.data(), results);
+    calculator.Run(engine::DataFile, "no such file", 0, 0, "", all.data(), results);
+    engine::SetBusyIndicator(nullptr);
+    EXPECT_EQ(indicator.begun, 2);
+    EXPECT_EQ(indicator.ended, 2);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+# Sourced by the run and test scripts: starts a private Xvfb display for Wine,
+# stopped again when the calling script exits.
+start_private_display() {
+  for n in $(seq 90 130); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      sleep 0.1
+    done
+    export DISPLAY=":$n"
+    trap 'kill $XVFB_PID 2>/dev/null' EXIT INT TERM
+    return 0
+  done
+  echo "no free X display number" >&2
+  return 1
+}
+
+# The project's own Wine prefix, created on first use.
+prepare_wine() {
+  export WINEPREFIX="${WINEPREFIX:-$ROOT/build/wineprefix}"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree=;mshtml="
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Creating the Wine prefix $WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 || true
+  fi
+  wineserver -w 2>/dev/null || true
+}
