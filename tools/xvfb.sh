@@ -7,8 +7,11 @@ start_private_display() {
     XVFB_PID=$!
     for _ in $(seq 50); do
       [ -e "/tmp/.X11-unix/X$n" ] && break
+      kill -0 $XVFB_PID 2>/dev/null || break
       sleep 0.1
     done
+    # Another run may have taken the same number at the same moment.
+    kill -0 $XVFB_PID 2>/dev/null || continue
     export DISPLAY=":$n"
     trap 'kill $XVFB_PID 2>/dev/null' EXIT INT TERM
     return 0
