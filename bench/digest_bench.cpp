@@ -59,6 +59,9 @@ void RunAllThirteen(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(Algorithm, MD5, digest::id::Md5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Algorithm, MD4, digest::id::Md4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, Tiger, digest::id::Tiger)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, PANAMA, digest::id::Panama)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, MD2, digest::id::Md2)->Unit(benchmark::kMillisecond);
 BENCHMARK(RunAllThirteen)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
