@@ -10,19 +10,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_buffer.h"
+
 namespace {
 
 template <class Hash>
 void Cryptopp(benchmark::State& state) {
-    static const std::vector<CryptoPP::byte> data = [] {
-        std::vector<CryptoPP::byte> b(16 << 20);
-        std::uint32_t x = 88172645u;
-        for (auto& byte : b) {
-            x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-            byte = CryptoPP::byte(x);
-        }
-        return b;
-    }();
+    const std::vector<std::uint8_t>& data = bench::Buffer();
     Hash hash;
     CryptoPP::byte out[64];
     for (auto _ : state) {
@@ -34,8 +28,12 @@ void Cryptopp(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_TEMPLATE(Cryptopp, CryptoPP::Tiger)->Name("Cryptopp/Tiger")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Cryptopp, CryptoPP::Tiger)
+    ->Name("Cryptopp/Tiger")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Cryptopp, CryptoPP::Weak::PanamaHash<CryptoPP::LittleEndian>)
     ->Name("Cryptopp/PANAMA")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(Cryptopp, CryptoPP::Weak::MD2)->Name("Cryptopp/MD2")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Cryptopp, CryptoPP::Weak::MD2)
+    ->Name("Cryptopp/MD2")
+    ->Unit(benchmark::kMillisecond);

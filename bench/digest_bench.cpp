@@ -7,25 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_buffer.h"
 #include "digest/digest.h"
 #include "engine/calculator.h"
 
 namespace {
 
-constexpr std::size_t kBufferSize = 16 << 20;
-
-const std::vector<std::uint8_t>& Buffer() {
-    static const std::vector<std::uint8_t> buffer = [] {
-        std::vector<std::uint8_t> b(kBufferSize);
-        std::uint32_t x = 2463534242u;
-        for (auto& byte : b) {
-            x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-            byte = std::uint8_t(x);
-        }
-        return b;
-    }();
-    return buffer;
-}
+using bench::Buffer;
 
 void Algorithm(benchmark::State& state, digest::AlgorithmId id) {
     const auto& data = Buffer();

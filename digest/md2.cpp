@@ -32,7 +32,6 @@ const std::uint8_t kSubstitution[256] = {
     M(0) M(1) M(2) M(3) M(4) M(5) M(6) M(7) M(8) M(9) M(10) M(11) M(12) M(13) M(14) M(15)
 
 // The working array X lives in 48 locals: s (state), b (block), m (mixed).
-// They are 32-bit so that no step has to widen its table index again.
 #define LOAD(j)                                   \
     std::uint32_t s##j = ctx->x[j];               \
     std::uint32_t b##j = ctx->x[16 + j];          \
@@ -69,7 +68,6 @@ void Transform(Md2Context* ctx) {
     ROUND(0) ROUND(1) ROUND(2) ROUND(3) ROUND(4) ROUND(5) ROUND(6) ROUND(7) ROUND(8)
     ROUND(9) ROUND(10) ROUND(11) ROUND(12) ROUND(13) ROUND(14) ROUND(15) ROUND(16)
     ROUND(17)
-    (void)t;
     EACH_OF_16(STORE)
 }
 
