@@ -13,10 +13,11 @@ namespace {
 using detail::LoadLe32;
 using detail::Rotl32;
 
-// The part of an iteration that is the same in both modes: the nonlinear
-// step gamma, the permutation pi (word i takes word 7i mod 17, rotated left
-// by i(i+1)/2 mod 32) and the diffusion theta, on the state in place.
-inline void GammaPiTheta(std::uint32_t* a) {
+// The state update of one iteration, in place: the nonlinear step gamma, the
+// permutation pi (word i takes word 7i mod 17, rotated left by i(i+1)/2 mod
+// 32), the diffusion theta, and the injection sigma of 1, l and a buffer stage.
+inline void UpdateState(std::uint32_t* a, const std::uint32_t l[8],
+                        const std::uint32_t stage[8]) {
     const std::uint32_t a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3], a4 = a[4], a5 = a[5],
                         a6 = a[6], a7 = a[7], a8 = a[8], a9 = a[9], a10 = a[10],
                         a11 = a[11], a12 = a[12], a13 = a[13], a14 = a[14], a15 = a[15],
@@ -40,47 +41,48 @@ inline void GammaPiTheta(std::uint32_t* a) {
     const std::uint32_t w15 = Rotl32(GAMMA(3, 4, 5), 24);
     const std::uint32_t w16 = Rotl32(GAMMA(10, 11, 12), 8);
 #undef GAMMA
-    a[0] = w0 ^ w1 ^ w4;
-    a[1] = w1 ^ w2 ^ w5;
-    a[2] = w2 ^ w3 ^ w6;
-    a[3] = w3 ^ w4 ^ w7;
-    a[4] = w4 ^ w5 ^ w8;
-    a[5] = w5 ^ w6 ^ w9;
-    a[6] = w6 ^ w7 ^ w10;
-    a[7] = w7 ^ w8 ^ w11;
-    a[8] = w8 ^ w9 ^ w12;
-    a[9] = w9 ^ w10 ^ w13;
-    a[10] = w10 ^ w11 ^ w14;
-    a[11] = w11 ^ w12 ^ w15;
-    a[12] = w12 ^ w13 ^ w16;
-    a[13] = w13 ^ w14 ^ w0;
-    a[14] = w14 ^ w15 ^ w1;
-    a[15] = w15 ^ w16 ^ w2;
-    a[16] = w16 ^ w0 ^ w3;
+    a[0] = w0 ^ w1 ^ w4 ^ 1;
+    a[1] = w1 ^ w2 ^ w5 ^ l[0];
+    a[2] = w2 ^ w3 ^ w6 ^ l[1];
+    a[3] = w3 ^ w4 ^ w7 ^ l[2];
+    a[4] = w4 ^ w5 ^ w8 ^ l[3];
+    a[5] = w5 ^ w6 ^ w9 ^ l[4];
+    a[6] = w6 ^ w7 ^ w10 ^ l[5];
+    a[7] = w7 ^ w8 ^ w11 ^ l[6];
+    a[8] = w8 ^ w9 ^ w12 ^ l[7];
+    a[9] = w9 ^ w10 ^ w13 ^ stage[0];
+    a[10] = w10 ^ w11 ^ w14 ^ stage[1];
+    a[11] = w11 ^ w12 ^ w15 ^ stage[2];
+    a[12] = w12 ^ w13 ^ w16 ^ stage[3];
+    a[13] = w13 ^ w14 ^ w0 ^ stage[4];
+    a[14] = w14 ^ w15 ^ w1 ^ stage[5];
+    a[15] = w15 ^ w16 ^ w2 ^ stage[6];
+    a[16] = w16 ^ w0 ^ w3 ^ stage[7];
 }
 
 // One iteration. The buffer is never shifted: the stage at array position
 // tap - 1, logical stage 31, becomes the new logical stage 0 and takes q; its
-// old words, rotated by two word places, go into the new logical stage 25.
-// The state then absorbs l and the old logical stage 16.
+// old word i goes into word (i + 6) mod 8 of the new logical stage 25. The
+// state then absorbs l and the old logical stage 16.
 inline void Iterate(PanamaContext* ctx, const std::uint32_t l[8], const std::uint32_t q[8]) {
     const std::uint32_t tap = ctx->tap;
     const std::uint32_t next = (tap + 31) & 31;
     std::uint32_t* first = ctx->stages[next];
     std::uint32_t* stage25 = ctx->stages[(next + 25) & 31];
     const std::uint32_t* stage16 = ctx->stages[(tap + 16) & 31];
-    for (int i = 0; i < 8; ++i) {
-        const std::uint32_t old = first[i];
-        first[i] = old ^ q[i];
-        stage25[(i + 6) & 7] ^= old;
+    // The buffer update only XORs whole words, so it runs on pairs of words:
+    // the rotation by two word places is a rotation by one pair.
+    std::uint64_t old[4], fresh[4], moved[4];
+    std::memcpy(old, first, sizeof old);
+    std::memcpy(fresh, q, sizeof fresh);
+    std::memcpy(moved, stage25, sizeof moved);
+    for (int k = 0; k < 4; ++k) {
+        fresh[k] ^= old[k];
+        moved[k] ^= old[(k + 1) & 3];
     }
-    std::uint32_t* a = ctx->state;
-    GammaPiTheta(a);
-    a[0] ^= 1;
-    for (int i = 0; i < 8; ++i) {
-        a[1 + i] ^= l[i];
-        a[9 + i] ^= stage16[i];
-    }
+    std::memcpy(first, fresh, sizeof fresh);
+    std::memcpy(stage25, moved, sizeof moved);
+    UpdateState(ctx->state, l, stage16);
     ctx->tap = next;
 }
 
