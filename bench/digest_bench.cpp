@@ -7,25 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_buffer.h"
 #include "digest/digest.h"
 #include "engine/calculator.h"
 
 namespace {
 
-constexpr std::size_t kBufferSize = 16 << 20;
-
-const std::vector<std::uint8_t>& Buffer() {
-    static const std::vector<std::uint8_t> buffer = [] {
-        std::vector<std::uint8_t> b(kBufferSize);
-        std::uint32_t x = 2463534242u;
-        for (auto& byte : b) {
-            x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-            byte = std::uint8_t(x);
-        }
-        return b;
-    }();
-    return buffer;
-}
+using bench::Buffer;
 
 void Algorithm(benchmark::State& state, digest::AlgorithmId id) {
     const auto& data = Buffer();
@@ -59,6 +47,9 @@ void RunAllThirteen(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(Algorithm, MD5, digest::id::Md5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Algorithm, MD4, digest::id::Md4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, Tiger, digest::id::Tiger)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, PANAMA, digest::id::Panama)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, MD2, digest::id::Md2)->Unit(benchmark::kMillisecond);
 BENCHMARK(RunAllThirteen)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

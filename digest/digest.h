@@ -65,7 +65,10 @@ void HexEncodeReversed(char* text, const void* bytes, std::uint32_t count,
 
 }  // namespace digest
 
+#include "md2.h"
 #include "md4.h"
 #include "md5.h"
+#include "panama.h"
+#include "tiger.h"
 
 #endif

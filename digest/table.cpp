@@ -13,6 +13,12 @@ using Md5Row = Row<Md5Context, 16, 64, 88, HexForm::InPlace, Md5Init, Md5Update,
                    Md5Calculate>;
 using Md4Row = Row<Md4Context, 16, 64, 88, HexForm::InPlace, Md4Init, Md4Update, Md4Final,
                    Md4Calculate>;
+using TigerRow = Row<TigerContext, 24, 64, 96, HexForm::InPlace, TigerInit, TigerUpdate,
+                     TigerFinal, TigerCalculate>;
+using PanamaRow = Row<PanamaContext, 32, 32, 1280, HexForm::InPlace, PanamaInit, PanamaUpdate,
+                      PanamaFinal, PanamaCalculate>;
+using Md2Row = Row<Md2Context, 16, 16, 68, HexForm::InPlace, Md2Init, Md2Update, Md2Final,
+                   Md2Calculate>;
 
 constexpr AlgorithmDescriptor Empty = EmptyRow::Make(1, 1, 1);
 
@@ -26,11 +32,11 @@ const AlgorithmDescriptor AlgorithmTable[AlgorithmCount] = {
     EmptyRow::Make(32, 64, 104),    // 2 SHA-256
     EmptyRow::Make(64, 128, 208),   // 3 SHA-512
     EmptyRow::Make(48, 128, 208),   // 4 SHA-384
-    EmptyRow::Make(24, 64, 96),     // 5 Tiger
-    EmptyRow::Make(32, 32, 1280),   // 6 PANAMA
+    TigerRow::descriptor,           // 5 Tiger
+    PanamaRow::descriptor,          // 6 PANAMA
     EmptyRow::Make(20, 64, 92),     // 7 RIPEMD-160
     Md4Row::descriptor,             // 8 MD4
-    EmptyRow::Make(16, 16, 68),     // 9 MD2
+    Md2Row::descriptor,             // 9 MD2
     EmptyRow::Make(4, 1, 4),        // 10 CRC-32
     EmptyRow::Make(4, 1, 4),        // 11 Adler-32
     EmptyRow::Make(16, 64, 88),     // 12 RIPEMD-128

@@ -31,9 +31,9 @@ const SelectableAlgorithm kSelectable[SelectableAlgorithmCount] = {
     {nullptr, nullptr},          // 4 SHA-384
     {nullptr, nullptr},          // 5 SHA-512
     {nullptr, nullptr},          // 6 RIPEMD-160
-    {nullptr, nullptr},          // 7 PANAMA
-    {nullptr, nullptr},          // 8 Tiger
-    {nullptr, nullptr},          // 9 MD2
+    {Make<PanamaHasher>, nullptr},  // 7 PANAMA
+    {Make<TigerHasher>, nullptr},  // 8 Tiger
+    {Make<Md2Hasher>, nullptr},  // 9 MD2
     {nullptr, nullptr},          // 10 Adler-32
     {nullptr, nullptr},          // 11 CRC-32
     {nullptr, nullptr},          // 12 eDonkey/eMule

@@ -51,6 +51,12 @@ using Md5Hasher = PlainHasher<digest::Md5Context, digest::id::Md5, 16, digest::M
                               digest::Md5Update, digest::Md5Final>;
 using Md4Hasher = PlainHasher<digest::Md4Context, digest::id::Md4, 16, digest::Md4Init,
                               digest::Md4Update, digest::Md4Final>;
+using TigerHasher = PlainHasher<digest::TigerContext, digest::id::Tiger, 24, digest::TigerInit,
+                                digest::TigerUpdate, digest::TigerFinal>;
+using PanamaHasher = PlainHasher<digest::PanamaContext, digest::id::Panama, 32,
+                                 digest::PanamaInit, digest::PanamaUpdate, digest::PanamaFinal>;
+using Md2Hasher = PlainHasher<digest::Md2Context, digest::id::Md2, 16, digest::Md2Init,
+                              digest::Md2Update, digest::Md2Final>;
 
 // The driver's hasher objects, indexed by selection index; an empty slot is
 // null. The slots own their hashers and release them in selection order.

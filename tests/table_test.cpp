@@ -75,6 +75,9 @@ TEST(AlgorithmTable, EmptySlotsWriteNothing) {
 const AlgorithmId kComputedRows[] = {
     digest::id::Md5,
     digest::id::Md4,
+    digest::id::Tiger,
+    digest::id::Panama,
+    digest::id::Md2,
 };
 
 class ComputedRow : public ::testing::TestWithParam<AlgorithmId> {

@@ -1,0 +1,29 @@
+// Tiger/192 (Anderson and Biham, 1996; padding byte 0x01): row 5, 24-byte
+// digest, 64-byte blocks.
+#ifndef QUANDREL_DIGEST_TIGER_H
+#define QUANDREL_DIGEST_TIGER_H
+
+#include <cstdint>
+
+namespace digest {
+
+struct TigerContext {
+    std::uint64_t state[3];   // a, b, c
+    std::uint8_t buffer[64];  // an incomplete block, from its start
+    std::uint64_t count;      // bytes absorbed since Init, modulo 2^64
+};
+static_assert(sizeof(TigerContext) == 96, "Tiger context must match its table row");
+
+void TigerInit(TigerContext* ctx);
+void TigerUpdate(TigerContext* ctx, const void* data, std::uint32_t length);
+void TigerFinal(TigerContext* ctx, std::uint8_t digest[24]);
+void TigerCalculate(std::uint8_t digest[24], const void* data, std::uint32_t length);
+
+namespace detail {
+// The four published S-boxes t1 to t4.
+extern const std::uint64_t TigerSboxes[4][256];
+}  // namespace detail
+
+}  // namespace digest
+
+#endif
