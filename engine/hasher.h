@@ -51,6 +51,14 @@ using Md5Hasher = PlainHasher<digest::Md5Context, digest::id::Md5, 16, digest::M
                               digest::Md5Update, digest::Md5Final>;
 using Md4Hasher = PlainHasher<digest::Md4Context, digest::id::Md4, 16, digest::Md4Init,
                               digest::Md4Update, digest::Md4Final>;
+using Adler32Hasher = PlainHasher<digest::Adler32Context, digest::id::Adler32, 4,
+                                  digest::Adler32Init, digest::Adler32Update,
+                                  digest::Adler32Final>;
+using Crc32Hasher = PlainHasher<digest::Crc32Context, digest::id::Crc32, 4, digest::Crc32Init,
+                                digest::Crc32Update, digest::Crc32Final>;
+using EdonkeyHasher = PlainHasher<digest::EdonkeyContext, digest::id::Edonkey, 16,
+                                  digest::EdonkeyInit, digest::EdonkeyUpdate,
+                                  digest::EdonkeyFinal>;
 
 // The driver's hasher objects, indexed by selection index; an empty slot is
 // null. The slots own their hashers and release them in selection order.

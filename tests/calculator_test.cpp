@@ -35,6 +35,12 @@ const TextCase kTextCases[] = {
     {"", 1, "31d6cfe0d16ae931b73c59d7e0c089c0"},
     {"abc", 0, "900150983cd24fb0d6963f7d28e17f72"},
     {"abc", 1, "a448017aaf21d8525fc10ae87aa6729d"},
+    {"", 10, "00000001"},
+    {"", 11, "00000000"},
+    {"", 12, "31d6cfe0d16ae931b73c59d7e0c089c0"},
+    {"abc", 10, "024d0127"},
+    {"abc", 11, "352441c2"},
+    {"abc", 12, "a448017aaf21d8525fc10ae87aa6729d"},
 };
 
 TEST(CalculatorRun, TextDataGivesTheDigests) {
