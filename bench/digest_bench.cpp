@@ -59,6 +59,9 @@ void RunAllThirteen(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(Algorithm, MD5, digest::id::Md5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Algorithm, MD4, digest::id::Md4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, CRC32, digest::id::Crc32)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, Adler32, digest::id::Adler32)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, eDonkey, digest::id::Edonkey)->Unit(benchmark::kMillisecond);
 BENCHMARK(RunAllThirteen)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
