@@ -11,6 +11,9 @@ FILE=/tmp/quandrel-bench-$MIB.bin
 SMALL=/tmp/quandrel-bench-64.bin
 TOOL="$ROOT/build/native/bench/quandrel_run_file"
 
+for tool in /usr/bin/time md5sum sha1sum rhash; do
+  command -v $tool >/dev/null || { echo "needs $tool (Debian packages time, coreutils, rhash)" >&2; exit 1; }
+done
 sh "$ROOT/tools/build.sh" native >/dev/null
 for spec in "$MIB:$FILE" "64:$SMALL"; do
   n=${spec%%:*} f=${spec#*:}

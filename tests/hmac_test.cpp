@@ -255,7 +255,9 @@ TEST(Hmac, RefusedRowsWriteNothing) {
         SCOPED_TRACE(id);
         AnyRecord record, untouched;
         std::memset(record.bytes, 0x5a, sizeof record.bytes);
+        std::memcpy(&untouched, &record, sizeof record);
         EXPECT_EQ(digest::HmacInit(record.get(), id, "key", 3), 0);
+        EXPECT_EQ(std::memcmp(&record, &untouched, sizeof record), 0);
         EXPECT_EQ(digest::HmacContextSize(id), 0u);
 
         // A record that carries the refused id.
