@@ -55,6 +55,10 @@ struct AlgorithmDescriptor {
 
 extern const AlgorithmDescriptor AlgorithmTable[AlgorithmCount];
 
+// No context record needs a stricter alignment than this; generic code that
+// places records inside its own storage (the HMAC) aligns them to it.
+constexpr std::uint32_t ContextAlignment = 8;
+
 // Writes 2 * count hex digits and a terminating zero. HexEncode keeps the
 // byte order; it may encode bytes that lie in the second half of the text
 // buffer itself, since it never overtakes the bytes still to be read.
@@ -66,6 +70,9 @@ void HexEncodeReversed(char* text, const void* bytes, std::uint32_t count,
 }  // namespace digest
 
 #include "md2.h"
+#include "adler32.h"
+#include "crc32.h"
+#include "edonkey.h"
 #include "md4.h"
 #include "md5.h"
 #include "panama.h"

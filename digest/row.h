@@ -54,6 +54,7 @@ struct Row {
     // never sized that way.
     static_assert(sizeof(Context) <= ContextSize || BlockSize < 8,
                   "context record larger than its table row");
+    static_assert(alignof(Context) <= ContextAlignment, "context record over-aligned");
 
     static void InitOp(void* c) { Init(static_cast<Context*>(c)); }
     static void InitExOp(void* c) { InitEx(static_cast<Context*>(c)); }

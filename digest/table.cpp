@@ -19,6 +19,12 @@ using PanamaRow = Row<PanamaContext, 32, 32, 1280, HexForm::InPlace, PanamaInit,
                       PanamaFinal, PanamaCalculate>;
 using Md2Row = Row<Md2Context, 16, 16, 68, HexForm::InPlace, Md2Init, Md2Update, Md2Final,
                    Md2Calculate>;
+using Crc32Row = Row<Crc32Context, 4, 1, 4, HexForm::OwnBufferReversed, Crc32Init, Crc32Update,
+                     Crc32Final, Crc32Calculate>;
+using Adler32Row = Row<Adler32Context, 4, 1, 4, HexForm::InPlace, Adler32Init, Adler32Update,
+                       Adler32Final, Adler32Calculate>;
+using EdonkeyRow = Row<EdonkeyContext, 16, 1, 181, HexForm::OwnBuffer, EdonkeyInit,
+                       EdonkeyUpdate, EdonkeyFinal, EdonkeyCalculate>;
 
 constexpr AlgorithmDescriptor Empty = EmptyRow::Make(1, 1, 1);
 
@@ -37,14 +43,14 @@ const AlgorithmDescriptor AlgorithmTable[AlgorithmCount] = {
     EmptyRow::Make(20, 64, 92),     // 7 RIPEMD-160
     Md4Row::descriptor,             // 8 MD4
     Md2Row::descriptor,             // 9 MD2
-    EmptyRow::Make(4, 1, 4),        // 10 CRC-32
-    EmptyRow::Make(4, 1, 4),        // 11 Adler-32
+    Crc32Row::descriptor,           // 10 CRC-32
+    Adler32Row::descriptor,         // 11 Adler-32
     EmptyRow::Make(16, 64, 88),     // 12 RIPEMD-128
     EmptyRow::Make(32, 64, 104),    // 13 RIPEMD-256
     EmptyRow::Make(40, 64, 112),    // 14 RIPEMD-320
     EmptyRow::Make(2, 1, 2),        // 15 CRC-16, reflected 0x8005, initial 0
     EmptyRow::Make(2, 1, 2),        // 16 CRC-16, 0x1021 MSB first, initial 0xFFFF
-    EmptyRow::Make(16, 1, 181),     // 17 eDonkey/eMule
+    EdonkeyRow::descriptor,         // 17 eDonkey/eMule
     EmptyRow::Make(24, 1, 1792),    // 18 Tiger tree hash
     EmptyRow::Make(64, 64, 192),    // 19 Whirlpool
     EmptyRow::Make(16, 128, 172),   // 20 HAVAL 3 passes, 128 bits

@@ -6,6 +6,7 @@
 #include "file_reader.h"
 #include "hasher.h"
 #include "hex_decode.h"
+#include "hmac_hasher.h"
 
 namespace engine {
 
@@ -23,20 +24,25 @@ std::unique_ptr<Hasher> Make() {
     return std::make_unique<H>();
 }
 
+template <class H>
+std::unique_ptr<Hasher> MakeHmac(const std::uint8_t* key, std::uint32_t keyLength) {
+    return std::make_unique<H>(key, keyLength);
+}
+
 const SelectableAlgorithm kSelectable[SelectableAlgorithmCount] = {
-    {Make<Md5Hasher>, nullptr},  // 0 MD5
-    {Make<Md4Hasher>, nullptr},  // 1 MD4
-    {nullptr, nullptr},          // 2 SHA-1
-    {nullptr, nullptr},          // 3 SHA-256
-    {nullptr, nullptr},          // 4 SHA-384
-    {nullptr, nullptr},          // 5 SHA-512
-    {nullptr, nullptr},          // 6 RIPEMD-160
-    {Make<PanamaHasher>, nullptr},  // 7 PANAMA
-    {Make<TigerHasher>, nullptr},  // 8 Tiger
+    {Make<Md5Hasher>, MakeHmac<HmacMd5Hasher>},  // 0 MD5
+    {Make<Md4Hasher>, MakeHmac<HmacMd4Hasher>},  // 1 MD4
+    {nullptr, MakeHmac<HmacSha1Hasher>},  // 2 SHA-1
+    {nullptr, MakeHmac<HmacSha256Hasher>},  // 3 SHA-256
+    {nullptr, MakeHmac<HmacSha384Hasher>},  // 4 SHA-384
+    {nullptr, MakeHmac<HmacSha512Hasher>},  // 5 SHA-512
+    {nullptr, MakeHmac<HmacRipemd160Hasher>},  // 6 RIPEMD-160
+    {Make<PanamaHasher>, MakeHmac<HmacPanamaHasher>},  // 7 PANAMA
+    {Make<TigerHasher>, MakeHmac<HmacTigerHasher>},  // 8 Tiger
     {Make<Md2Hasher>, nullptr},  // 9 MD2
-    {nullptr, nullptr},          // 10 Adler-32
-    {nullptr, nullptr},          // 11 CRC-32
-    {nullptr, nullptr},          // 12 eDonkey/eMule
+    {Make<Adler32Hasher>, nullptr},  // 10 Adler-32
+    {Make<Crc32Hasher>, nullptr},  // 11 CRC-32
+    {Make<EdonkeyHasher>, nullptr},  // 12 eDonkey/eMule
 };
 
 constexpr std::uint32_t kChunkSize = 8192;
@@ -135,7 +141,7 @@ int Calculator::Run(int dataFormat, const char* data, int hmac, int keyFormat, c
     for (int i = 0; i < SelectableAlgorithmCount; ++i) {
         Hasher* hasher = slots[i].get();
         if (hasher == nullptr) continue;
-        char text[2 * 64 + 1];
+        char text[2 * 64 + 1] = {};
         hasher->HexDigest(text);
         text[2 * hasher->DigestSize()] = '\0';
         entries[i] = text;

@@ -57,6 +57,14 @@ using PanamaHasher = PlainHasher<digest::PanamaContext, digest::id::Panama, 32,
                                  digest::PanamaInit, digest::PanamaUpdate, digest::PanamaFinal>;
 using Md2Hasher = PlainHasher<digest::Md2Context, digest::id::Md2, 16, digest::Md2Init,
                               digest::Md2Update, digest::Md2Final>;
+using Adler32Hasher = PlainHasher<digest::Adler32Context, digest::id::Adler32, 4,
+                                  digest::Adler32Init, digest::Adler32Update,
+                                  digest::Adler32Final>;
+using Crc32Hasher = PlainHasher<digest::Crc32Context, digest::id::Crc32, 4, digest::Crc32Init,
+                                digest::Crc32Update, digest::Crc32Final>;
+using EdonkeyHasher = PlainHasher<digest::EdonkeyContext, digest::id::Edonkey, 16,
+                                  digest::EdonkeyInit, digest::EdonkeyUpdate,
+                                  digest::EdonkeyFinal>;
 
 // The driver's hasher objects, indexed by selection index; an empty slot is
 // null. The slots own their hashers and release them in selection order.

@@ -58,7 +58,10 @@ std::int32_t HexDecode(std::uint8_t* out, const char* text, std::uint32_t count)
         out[k] = std::uint8_t(high | low);
     }
     if (count % 2 == 0) return std::int32_t(pairs);
-    out[pairs] = kHighNibble[in[count - 1]];
+    // A lone last digit is a high nibble; a lone non-digit is refused like a pair.
+    const std::uint8_t high = kHighNibble[in[count - 1]];
+    if (high == kInvalid) return -1;
+    out[pairs] = high;
     return std::int32_t(pairs + 1);
 }
 

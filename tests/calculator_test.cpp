@@ -38,6 +38,12 @@ const TextCase kTextCases[] = {
     {"abc", 7, "a2a70386b81fb918be17f00ff3e3b376a0462c4dc2eec7f2c63202c8874c037d"},
     {"abc", 8, "2aab1484e8c158f2bfb8c5ff41b57a525129131c957b5f93"},
     {"abc", 9, "da853b0d3f88d99b30283a69e6ded6bb"},
+    {"", 10, "00000001"},
+    {"", 11, "00000000"},
+    {"", 12, "31d6cfe0d16ae931b73c59d7e0c089c0"},
+    {"abc", 10, "024d0127"},
+    {"abc", 11, "352441c2"},
+    {"abc", 12, "a448017aaf21d8525fc10ae87aa6729d"},
 };
 
 TEST(CalculatorRun, TextDataGivesTheDigests) {

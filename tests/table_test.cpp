@@ -78,6 +78,9 @@ const AlgorithmId kComputedRows[] = {
     digest::id::Tiger,
     digest::id::Panama,
     digest::id::Md2,
+    digest::id::Crc32,
+    digest::id::Adler32,
+    digest::id::Edonkey,
 };
 
 class ComputedRow : public ::testing::TestWithParam<AlgorithmId> {
@@ -114,9 +117,19 @@ TEST_P(ComputedRow, FinalReinitialisesTheContext) {
     EXPECT_EQ(testsupport::ToHex(c, n), DigestInPieces(GetParam(), "", {1}));
 }
 
+// CRC-32 writes its value least significant byte first and prints it last
+// byte first; every other computed row prints the bytes in their order.
+std::string TextOfRawHex(AlgorithmId id, const std::string& rawHex) {
+    if (id != digest::id::Crc32) return rawHex;
+    std::string text;
+    for (std::size_t i = rawHex.size(); i >= 2; i -= 2) text += rawHex.substr(i - 2, 2);
+    return text;
+}
+
 TEST_P(ComputedRow, HexFormsMatchTheRawDigest) {
     const std::string message = Pattern(77);
-    const std::string expected = DigestInPieces(GetParam(), message, {1000});
+    const std::string rawHex = DigestInPieces(GetParam(), message, {1000});
+    const std::string expected = TextOfRawHex(GetParam(), rawHex);
     EXPECT_EQ(testsupport::CalculateHex(GetParam(), message), expected);
 
     const std::uint32_t n = row().digestSize;
@@ -133,7 +146,7 @@ TEST_P(ComputedRow, HexFormsMatchTheRawDigest) {
 
     std::uint8_t raw[128];
     row().Calculate(raw, message.data(), std::uint32_t(message.size()));
-    EXPECT_EQ(testsupport::ToHex(raw, n), expected);
+    EXPECT_EQ(testsupport::ToHex(raw, n), rawHex);
 }
 
 TEST_P(ComputedRow, InitExStartsAFreshMessage) {

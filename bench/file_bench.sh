@@ -1,0 +1,52 @@
+#!/bin/sh
+# Throughput of Calculator::Run over one large file, with the four algorithms
+# ticked by default and with all thirteen, beside md5sum, sha1sum and rhash on
+# the same file in the same run; and the peak memory of each, on two file
+# sizes, to show that it does not grow with the file.
+#   sh bench/file_bench.sh [MiB]     (default 1024; the file lives in /tmp)
+set -e
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+MIB=${1:-1024}
+FILE=/tmp/quandrel-bench-$MIB.bin
+SMALL=/tmp/quandrel-bench-64.bin
+TOOL="$ROOT/build/native/bench/quandrel_run_file"
+
+for tool in /usr/bin/time md5sum sha1sum rhash; do
+  command -v $tool >/dev/null || { echo "needs $tool (Debian packages time, coreutils, rhash)" >&2; exit 1; }
+done
+sh "$ROOT/tools/build.sh" native >/dev/null
+for spec in "$MIB:$FILE" "64:$SMALL"; do
+  n=${spec%%:*} f=${spec#*:}
+  if [ "$(stat -c %s "$f" 2>/dev/null)" != "$((n * 1048576))" ]; then
+    echo "writing $n MiB of random bytes to $f"
+    head -c $((n * 1048576)) /dev/urandom >"$f"
+  fi
+done
+cat "$FILE" >/dev/null  # read once, so every run below finds it in the cache
+
+BYTES=$(stat -c %s "$FILE")
+printf '%-44s %9s %9s %12s\n' "command ($MIB MiB file)" seconds MB/s "max RSS KiB"
+measure() {  # label, command...
+  label=$1; shift
+  /usr/bin/time -f '%e %M' -o /tmp/quandrel-bench.time "$@" >/dev/null
+  read -r secs rss </tmp/quandrel-bench.time
+  printf '%-44s %9s %9s %12s\n' "$label" "$secs" \
+    "$(awk -v b="$BYTES" -v s="$secs" 'BEGIN { if (s > 0) printf "%.0f", b / 1e6 / s; else print "-" }')" "$rss"
+}
+DEFAULT=1010001000010  # MD5, SHA-1, RIPEMD-160, CRC-32
+ALL=1111111111111
+measure "Run: MD5 SHA-1 RIPEMD-160 CRC-32"     "$TOOL" $DEFAULT "$FILE"
+measure "Run: all thirteen"                    "$TOOL" $ALL "$FILE"
+measure "md5sum"                               md5sum "$FILE"
+measure "sha1sum"                              sha1sum "$FILE"
+measure "rhash MD5 SHA-1 RIPEMD-160 CRC-32"    rhash --md5 --sha1 --ripemd160 --crc32 "$FILE"
+measure "rhash MD5 MD4 SHA-1/256/384/512 RIPEMD-160 Tiger CRC-32 ED2K" \
+  rhash --md5 --md4 --sha1 --sha256 --sha384 --sha512 --ripemd160 --tiger --crc32 --ed2k "$FILE"
+
+echo
+echo "peak memory of Run with all thirteen (KiB):"
+for f in "$SMALL" "$FILE"; do
+  /usr/bin/time -f '%M' -o /tmp/quandrel-bench.time "$TOOL" $ALL "$f" >/dev/null
+  echo "  $(($(stat -c %s "$f") / 1048576)) MiB file: $(cat /tmp/quandrel-bench.time)"
+done
+rm -f /tmp/quandrel-bench.time

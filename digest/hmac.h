@@ -1,0 +1,70 @@
+// HMAC (RFC 2104) over any row of AlgorithmTable whose block size is at least
+// 8 bytes, reached only through the row's sizes and operations. Every
+// operation returns 1, or 0 when it refuses the algorithm (an id past the
+// table or a block size below 8); a refusal is decided before anything is
+// written.
+#ifndef QUANDREL_DIGEST_HMAC_H
+#define QUANDREL_DIGEST_HMAC_H
+
+#include <cstdint>
+
+#include "digest.h"
+
+namespace digest {
+
+// The head of an HMAC record. The same storage goes on, from HmacInnerOffset,
+// with the row's context record (which serves the inner and the outer hash),
+// the inner key pad and the outer key pad, each pad block-size bytes. Give
+// every record storage of HmacContextSize(id) bytes, aligned to
+// ContextAlignment, such as an HmacStorage.
+struct HmacContext {
+    AlgorithmId algorithm;
+};
+
+// The id and the padding that aligns the context record behind it.
+constexpr std::uint32_t HmacInnerOffset = ContextAlignment;
+
+constexpr std::uint32_t HmacRecordSize(std::uint32_t contextSize, std::uint32_t blockSize) {
+    const std::uint32_t size = HmacInnerOffset + contextSize + 2 * blockSize;
+    return (size + ContextAlignment - 1) / ContextAlignment * ContextAlignment;
+}
+
+// The largest record of any accepted row: PANAMA's.
+constexpr std::uint32_t HmacLargestRecordSize = HmacRecordSize(1280, 32);
+
+// Room for the record of a row with these context and block sizes.
+template <std::uint32_t ContextSize, std::uint32_t BlockSize>
+struct HmacStorage {
+    alignas(ContextAlignment) std::uint8_t bytes[HmacRecordSize(ContextSize, BlockSize)];
+    HmacContext* record() { return reinterpret_cast<HmacContext*>(bytes); }
+};
+
+// Bytes of storage a record of the row needs, or 0 when the row is refused.
+std::uint32_t HmacContextSize(AlgorithmId id);
+
+// Keys the record. A key longer than the block is replaced by its digest; a
+// null key is allowed with a length of 0 (the empty key).
+std::int32_t HmacInit(HmacContext* ctx, AlgorithmId id, const void* key,
+                      std::uint32_t keyLength);
+std::int32_t HmacUpdate(HmacContext* ctx, const void* data, std::uint32_t length);
+// Writes the HMAC value (digest-size bytes) and leaves the record keyed, ready
+// for the next message under the same key.
+std::int32_t HmacFinal(HmacContext* ctx, std::uint8_t* digest);
+// Drops the message bytes given since the last Init, Final or Reset.
+std::int32_t HmacReset(HmacContext* ctx);
+// The row's digest size, or 0 when refused.
+std::uint32_t HmacDigestSize(const HmacContext* ctx);
+// HmacFinal as 2 * digest size hex digits and a zero, encoded in place in
+// `text`; upper case when the flag is not 0.
+std::int32_t HmacFinalHex(HmacContext* ctx, char* text, std::int32_t upperCase);
+
+// One-shot forms on a record in automatic storage.
+std::int32_t HmacCalculate(AlgorithmId id, std::uint8_t* digest, const void* data,
+                           std::uint32_t length, const void* key, std::uint32_t keyLength);
+std::int32_t HmacCalculateHex(AlgorithmId id, char* text, const void* data,
+                              std::uint32_t length, const void* key, std::uint32_t keyLength,
+                              std::int32_t upperCase);
+
+}  // namespace digest
+
+#endif

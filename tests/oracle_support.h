@@ -1,0 +1,59 @@
+// Shared by the differential tests: reproducible random messages, random
+// splits, and OpenSSL digests by name (MD4 and RIPEMD-160 live in its legacy
+// provider).
+#ifndef QUANDREL_TESTS_ORACLE_SUPPORT_H
+#define QUANDREL_TESTS_ORACLE_SUPPORT_H
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#if QUANDREL_HAVE_OPENSSL
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+#endif
+
+#include "digest/digest.h"
+
+namespace oracle {
+
+inline std::string RandomBytes(std::mt19937& rng, std::size_t n) {
+    std::string bytes(n, '\0');
+    for (char& c : bytes) c = char(rng() & 0xff);
+    return bytes;
+}
+
+// Piece sizes that add up to `length`, 0-byte pieces included.
+inline std::vector<std::uint32_t> RandomSplit(std::mt19937& rng, std::size_t length) {
+    std::vector<std::uint32_t> pieces;
+    while (length > 0) {
+        const std::size_t n = rng() % 5 == 0 ? 0 : 1 + rng() % std::min<std::size_t>(length, 700);
+        pieces.push_back(std::uint32_t(n));
+        length -= n;
+    }
+    pieces.push_back(0);
+    return pieces;
+}
+
+#if QUANDREL_HAVE_OPENSSL
+// Loads the legacy provider beside the default one, once.
+inline bool LoadOpenSslProviders() {
+    static const bool loaded = OSSL_PROVIDER_load(nullptr, "legacy") != nullptr &&
+                               OSSL_PROVIDER_load(nullptr, "default") != nullptr;
+    return loaded;
+}
+
+inline std::string OpenSslDigest(const char* name, const void* data, std::size_t length) {
+    EVP_MD* md = EVP_MD_fetch(nullptr, name, nullptr);
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    const bool ok = md != nullptr && EVP_Digest(data, length, out, &size, md, nullptr) == 1;
+    EVP_MD_free(md);
+    return ok ? std::string(reinterpret_cast<char*>(out), size) : std::string();
+}
+#endif
+
+}  // namespace oracle
+
+#endif
