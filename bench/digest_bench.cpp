@@ -59,6 +59,11 @@ void RunAllThirteen(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(Algorithm, MD5, digest::id::Md5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Algorithm, MD4, digest::id::Md4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, SHA1, digest::id::Sha1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, SHA256, digest::id::Sha256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, SHA384, digest::id::Sha384)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, SHA512, digest::id::Sha512)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, RIPEMD160, digest::id::Ripemd160)->Unit(benchmark::kMillisecond);
 BENCHMARK(RunAllThirteen)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

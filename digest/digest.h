@@ -67,5 +67,9 @@ void HexEncodeReversed(char* text, const void* bytes, std::uint32_t count,
 
 #include "md4.h"
 #include "md5.h"
+#include "ripemd160.h"
+#include "sha1.h"
+#include "sha256.h"
+#include "sha512.h"
 
 #endif

@@ -26,11 +26,11 @@ std::unique_ptr<Hasher> Make() {
 const SelectableAlgorithm kSelectable[SelectableAlgorithmCount] = {
     {Make<Md5Hasher>, nullptr},  // 0 MD5
     {Make<Md4Hasher>, nullptr},  // 1 MD4
-    {nullptr, nullptr},          // 2 SHA-1
-    {nullptr, nullptr},          // 3 SHA-256
-    {nullptr, nullptr},          // 4 SHA-384
-    {nullptr, nullptr},          // 5 SHA-512
-    {nullptr, nullptr},          // 6 RIPEMD-160
+    {Make<Sha1Hasher>, nullptr},       // 2 SHA-1
+    {Make<Sha256Hasher>, nullptr},     // 3 SHA-256
+    {Make<Sha384Hasher>, nullptr},     // 4 SHA-384
+    {Make<Sha512Hasher>, nullptr},     // 5 SHA-512
+    {Make<Ripemd160Hasher>, nullptr},  // 6 RIPEMD-160
     {nullptr, nullptr},          // 7 PANAMA
     {nullptr, nullptr},          // 8 Tiger
     {nullptr, nullptr},          // 9 MD2

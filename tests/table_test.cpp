@@ -75,6 +75,11 @@ TEST(AlgorithmTable, EmptySlotsWriteNothing) {
 const AlgorithmId kComputedRows[] = {
     digest::id::Md5,
     digest::id::Md4,
+    digest::id::Sha1,
+    digest::id::Sha256,
+    digest::id::Sha384,
+    digest::id::Sha512,
+    digest::id::Ripemd160,
 };
 
 class ComputedRow : public ::testing::TestWithParam<AlgorithmId> {
