@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "byte_count.h"
+#include "bytes.h"
 
 namespace digest::detail {
 
@@ -50,16 +51,24 @@ inline void PadBlocks(Context* ctx, std::uint8_t marker) {
     }
 }
 
-// The ending of the hashes with 64-byte blocks and a 64-bit length field:
-// 0x80, zeros, then the bit length in the last 8 bytes in the algorithm's byte
-// order, compressed.
-template <class Context, void (*Compress)(Context*, const std::uint8_t*),
-          void (*StoreLength)(std::uint8_t*, std::uint64_t)>
-inline void FinishBlocks64(Context* ctx) {
+enum ByteOrder { LittleEndian, BigEndian };
+
+// The ending of the hashes with 64-byte blocks, a 64-bit length field and
+// 32-bit state words: 0x80, zeros and the bit length in the last 8 bytes are
+// compressed, the state words become the digest, both in the algorithm's byte
+// order, and `Init` starts the next message.
+template <ByteOrder Order, class Context, void (*Compress)(Context*, const std::uint8_t*),
+          void (*Init)(Context*)>
+inline void FinalBlocks64(Context* ctx, std::uint8_t* digest) {
+    constexpr bool big = Order == BigEndian;
     const std::uint64_t bits = BitLength(ctx->count);
     PadBlocks<64, 8, Context, Compress>(ctx, 0x80);
-    StoreLength(ctx->buffer + 56, bits);
+    (big ? StoreBe64 : StoreLe64)(ctx->buffer + 56, bits);
     Compress(ctx, ctx->buffer);
+    for (std::size_t i = 0; i < sizeof ctx->state / sizeof ctx->state[0]; ++i) {
+        (big ? StoreBe32 : StoreLe32)(digest + 4 * i, ctx->state[i]);
+    }
+    Init(ctx);
 }
 
 }  // namespace digest::detail

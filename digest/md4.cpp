@@ -113,9 +113,7 @@ void Md4Update(Md4Context* ctx, const void* data, std::uint32_t length) {
 }
 
 void Md4Final(Md4Context* ctx, std::uint8_t digest[16]) {
-    detail::FinishBlocks64<Md4Context, Transform, detail::StoreLe64>(ctx);
-    for (int i = 0; i < 4; ++i) detail::StoreLe32(digest + 4 * i, ctx->state[i]);
-    Md4Init(ctx);
+    detail::FinalBlocks64<detail::LittleEndian, Md4Context, Transform, Md4Init>(ctx, digest);
 }
 
 void Md4Calculate(std::uint8_t digest[16], const void* data, std::uint32_t length) {

@@ -131,9 +131,7 @@ void Md5Update(Md5Context* ctx, const void* data, std::uint32_t length) {
 }
 
 void Md5Final(Md5Context* ctx, std::uint8_t digest[16]) {
-    detail::FinishBlocks64<Md5Context, Transform, detail::StoreLe64>(ctx);
-    for (int i = 0; i < 4; ++i) detail::StoreLe32(digest + 4 * i, ctx->state[i]);
-    Md5Init(ctx);
+    detail::FinalBlocks64<detail::LittleEndian, Md5Context, Transform, Md5Init>(ctx, digest);
 }
 
 void Md5Calculate(std::uint8_t digest[16], const void* data, std::uint32_t length) {

@@ -36,22 +36,7 @@ constexpr std::uint32_t kInitialState[5] = {0x67452301, 0xefcdab89, 0x98badcfe, 
 
 void Transform(Sha1Context* ctx, const std::uint8_t* block) {
     std::uint32_t w[16];
-    w[0] = LoadBe32(block + 0);
-    w[1] = LoadBe32(block + 4);
-    w[2] = LoadBe32(block + 8);
-    w[3] = LoadBe32(block + 12);
-    w[4] = LoadBe32(block + 16);
-    w[5] = LoadBe32(block + 20);
-    w[6] = LoadBe32(block + 24);
-    w[7] = LoadBe32(block + 28);
-    w[8] = LoadBe32(block + 32);
-    w[9] = LoadBe32(block + 36);
-    w[10] = LoadBe32(block + 40);
-    w[11] = LoadBe32(block + 44);
-    w[12] = LoadBe32(block + 48);
-    w[13] = LoadBe32(block + 52);
-    w[14] = LoadBe32(block + 56);
-    w[15] = LoadBe32(block + 60);
+    for (int i = 0; i < 16; ++i) w[i] = LoadBe32(block + 4 * i);
     std::uint32_t a = ctx->state[0], b = ctx->state[1], c = ctx->state[2], d = ctx->state[3],
                   e = ctx->state[4];
 
@@ -164,9 +149,7 @@ void Sha1Update(Sha1Context* ctx, const void* data, std::uint32_t length) {
 }
 
 void Sha1Final(Sha1Context* ctx, std::uint8_t digest[20]) {
-    detail::FinishBlocks64<Sha1Context, Transform, detail::StoreBe64>(ctx);
-    for (int i = 0; i < 5; ++i) detail::StoreBe32(digest + 4 * i, ctx->state[i]);
-    Sha1Init(ctx);
+    detail::FinalBlocks64<detail::BigEndian, Sha1Context, Transform, Sha1Init>(ctx, digest);
 }
 
 void Sha1Calculate(std::uint8_t digest[20], const void* data, std::uint32_t length) {

@@ -55,22 +55,7 @@ void Transform(Sha256Context* ctx, const std::uint8_t* block) {
     std::uint32_t v[8];
     for (int i = 0; i < 8; ++i) v[i] = ctx->state[i];
     std::uint32_t w[16];
-    w[0] = LoadBe32(block + 0);
-    w[1] = LoadBe32(block + 4);
-    w[2] = LoadBe32(block + 8);
-    w[3] = LoadBe32(block + 12);
-    w[4] = LoadBe32(block + 16);
-    w[5] = LoadBe32(block + 20);
-    w[6] = LoadBe32(block + 24);
-    w[7] = LoadBe32(block + 28);
-    w[8] = LoadBe32(block + 32);
-    w[9] = LoadBe32(block + 36);
-    w[10] = LoadBe32(block + 40);
-    w[11] = LoadBe32(block + 44);
-    w[12] = LoadBe32(block + 48);
-    w[13] = LoadBe32(block + 52);
-    w[14] = LoadBe32(block + 56);
-    w[15] = LoadBe32(block + 60);
+    for (int i = 0; i < 16; ++i) w[i] = LoadBe32(block + 4 * i);
 
     ROUND(0, 0, 1, 2, 3, 4, 5, 6, 7, w[0])
     ROUND(1, 7, 0, 1, 2, 3, 4, 5, 6, w[1])
@@ -158,9 +143,7 @@ void Sha256Update(Sha256Context* ctx, const void* data, std::uint32_t length) {
 }
 
 void Sha256Final(Sha256Context* ctx, std::uint8_t digest[32]) {
-    detail::FinishBlocks64<Sha256Context, Transform, detail::StoreBe64>(ctx);
-    for (int i = 0; i < 8; ++i) detail::StoreBe32(digest + 4 * i, ctx->state[i]);
-    Sha256Init(ctx);
+    detail::FinalBlocks64<detail::BigEndian, Sha256Context, Transform, Sha256Init>(ctx, digest);
 }
 
 void Sha256Calculate(std::uint8_t digest[32], const void* data, std::uint32_t length) {

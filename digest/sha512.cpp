@@ -47,22 +47,7 @@ void Transform(Sha512Context* ctx, const std::uint8_t* block) {
     std::uint64_t v[8];
     for (int i = 0; i < 8; ++i) v[i] = ctx->state[i];
     std::uint64_t w[16];
-    w[0] = LoadBe64(block + 0);
-    w[1] = LoadBe64(block + 8);
-    w[2] = LoadBe64(block + 16);
-    w[3] = LoadBe64(block + 24);
-    w[4] = LoadBe64(block + 32);
-    w[5] = LoadBe64(block + 40);
-    w[6] = LoadBe64(block + 48);
-    w[7] = LoadBe64(block + 56);
-    w[8] = LoadBe64(block + 64);
-    w[9] = LoadBe64(block + 72);
-    w[10] = LoadBe64(block + 80);
-    w[11] = LoadBe64(block + 88);
-    w[12] = LoadBe64(block + 96);
-    w[13] = LoadBe64(block + 104);
-    w[14] = LoadBe64(block + 112);
-    w[15] = LoadBe64(block + 120);
+    for (int i = 0; i < 16; ++i) w[i] = LoadBe64(block + 8 * i);
 
     ROUND(0x428a2f98d728ae22, 0, 1, 2, 3, 4, 5, 6, 7, w[0])
     ROUND(0x7137449123ef65cd, 7, 0, 1, 2, 3, 4, 5, 6, w[1])

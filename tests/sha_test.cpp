@@ -7,15 +7,8 @@
 namespace {
 
 using digest::AlgorithmId;
-using testsupport::CalculateHex;
 using testsupport::DigestInPieces;
 using testsupport::Pattern;
-
-struct Vector {
-    AlgorithmId id;
-    std::string message;
-    const char* hex;
-};
 
 // The FIPS 180-2 two-block messages: 56 bytes for 64-byte blocks, 112 bytes
 // for 128-byte blocks; each needs one more block for the padding.
@@ -26,7 +19,7 @@ const std::string k112 =
 
 // Published examples, then Pattern(n) across the padding boundaries: 55/56
 // and 63/64 for 64-byte blocks, 111/112 and 127/128 for 128-byte blocks.
-const Vector kVectors[] = {
+const testsupport::DigestVector kVectors[] = {
     {digest::id::Sha1, "", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
     {digest::id::Sha1, "abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
     {digest::id::Sha1, k56, "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
@@ -108,12 +101,7 @@ const Vector kVectors[] = {
      "44fe22e937a8ad35fdeae1e876ae698b"},
 };
 
-TEST(Sha, PublishedAndBoundaryVectors) {
-    for (const Vector& v : kVectors) {
-        EXPECT_EQ(CalculateHex(v.id, v.message), v.hex)
-            << "row " << v.id << ", " << v.message.size() << " bytes";
-    }
-}
+TEST(Sha, PublishedAndBoundaryVectors) { testsupport::ExpectDigests(kVectors); }
 
 // The FIPS 180-2 example of one million 'a', fed in pieces that straddle
 // every block boundary.
