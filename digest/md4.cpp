@@ -13,7 +13,7 @@ using detail::Rotl32;
 
 // One step of RFC 1320: a = (a + f(b, c, d) + x + t) <<< s. The terms that
 // do not wait for the previous step's result `b` are added first.
-#define STEP(f, a, b, c, d, x, t, s)                  \
+#define STEP(f, a, b, c, d, x, t, s)             \
     a = a + std::uint32_t(t) + (x) + f(b, c, d); \
     a = Rotl32(a, s);
 

@@ -27,7 +27,7 @@ constexpr std::uint32_t kInitialState[5] = {0x67452301, 0xefcdab89, 0x98badcfe, 
 
 // One step: a = ((a + f(b, c, d) + x + k) <<< s) + e, c = c <<< 10. The
 // variables change roles from step to step instead of moving.
-#define STEP(f, a, b, c, d, e, x, k, s)                      \
+#define STEP(f, a, b, c, d, e, x, k, s)                         \
     a = Rotl32(a + std::uint32_t(k) + (x) + f(b, c, d), s) + e; \
     c = Rotl32(c, 10);
 
@@ -238,8 +238,8 @@ void Ripemd160Update(Ripemd160Context* ctx, const void* data, std::uint32_t leng
 }
 
 void Ripemd160Final(Ripemd160Context* ctx, std::uint8_t digest[20]) {
-    detail::FinalBlocks64<detail::LittleEndian, Ripemd160Context, Transform, Ripemd160Init>(
-        ctx, digest);
+    detail::FinalBlocks64<detail::LittleEndian, Ripemd160Context, Transform, Ripemd160Init>(ctx,
+                                                                                            digest);
 }
 
 void Ripemd160Calculate(std::uint8_t digest[20], const void* data, std::uint32_t length) {

@@ -24,13 +24,12 @@ constexpr std::uint32_t kInitialState[5] = {0x67452301, 0xefcdab89, 0x98badcfe, 
 #define MAJ(x, y, z) (((x) & (y)) + ((z) & ((x) ^ (y))))
 
 // Schedule word t >= 16, computed when it is needed into the slot of word t - 16.
-#define EXPAND(t)                                                                    \
-    (w[(t)&15] = Rotl32(w[((t)-3) & 15] ^ w[((t)-8) & 15] ^ w[((t)-14) & 15] ^ w[(t)&15], \
-                        1))
+#define EXPAND(t) \
+    (w[(t)&15] = Rotl32(w[((t)-3) & 15] ^ w[((t)-8) & 15] ^ w[((t)-14) & 15] ^ w[(t)&15], 1))
 
 // One step; the variables change roles from step to step instead of moving.
 // The terms known early are added first, the rotation of `a` last.
-#define STEP(f, k, a, b, c, d, e, x)                                 \
+#define STEP(f, k, a, b, c, d, e, x)                            \
     e = e + std::uint32_t(k) + (x) + f(b, c, d) + Rotl32(a, 5); \
     b = Rotl32(b, 30);
 

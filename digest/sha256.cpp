@@ -28,27 +28,37 @@ constexpr std::uint32_t kRoundConstants[64] = {
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
 };
 
-inline std::uint32_t BigSigma0(std::uint32_t x) { return Rotr32(x, 2) ^ Rotr32(x, 13) ^ Rotr32(x, 22); }
-inline std::uint32_t BigSigma1(std::uint32_t x) { return Rotr32(x, 6) ^ Rotr32(x, 11) ^ Rotr32(x, 25); }
-inline std::uint32_t SmallSigma0(std::uint32_t x) { return Rotr32(x, 7) ^ Rotr32(x, 18) ^ (x >> 3); }
-inline std::uint32_t SmallSigma1(std::uint32_t x) { return Rotr32(x, 17) ^ Rotr32(x, 19) ^ (x >> 10); }
+inline std::uint32_t BigSigma0(std::uint32_t x) {
+    return Rotr32(x, 2) ^ Rotr32(x, 13) ^ Rotr32(x, 22);
+}
+inline std::uint32_t BigSigma1(std::uint32_t x) {
+    return Rotr32(x, 6) ^ Rotr32(x, 11) ^ Rotr32(x, 25);
+}
+inline std::uint32_t SmallSigma0(std::uint32_t x) {
+    return Rotr32(x, 7) ^ Rotr32(x, 18) ^ (x >> 3);
+}
+inline std::uint32_t SmallSigma1(std::uint32_t x) {
+    return Rotr32(x, 17) ^ Rotr32(x, 19) ^ (x >> 10);
+}
 
 // Choose, and majority written so that the a ^ b of one round is the b ^ c
 // of the next.
-inline std::uint32_t Ch(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return z ^ (x & (y ^ z)); }
+inline std::uint32_t Ch(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
+    return z ^ (x & (y ^ z));
+}
 inline std::uint32_t Maj(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
     return y ^ ((x ^ y) & (y ^ z));
 }
 
 // Schedule word t >= 16, computed when it is needed into the slot of word t - 16.
-#define EXPAND(t)                                                            \
+#define EXPAND(t) \
     (w[(t)&15] += SmallSigma1(w[((t)-2) & 15]) + w[((t)-7) & 15] + SmallSigma0(w[((t)-15) & 15]))
 
 // Round t on the working words v[a] to v[h]: the roles move on by one word
 // per round, so nothing is copied between rounds.
-#define ROUND(t, a, b, c, d, e, f, g, h, x)                                            \
+#define ROUND(t, a, b, c, d, e, f, g, h, x)                                    \
     v[h] += kRoundConstants[t] + (x) + Ch(v[e], v[f], v[g]) + BigSigma1(v[e]); \
-    v[d] += v[h];                                                                      \
+    v[d] += v[h];                                                              \
     v[h] += Maj(v[a], v[b], v[c]) + BigSigma0(v[a]);
 
 void Transform(Sha256Context* ctx, const std::uint8_t* block) {

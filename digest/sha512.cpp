@@ -20,27 +20,35 @@ constexpr std::uint64_t kSha384InitialState[8] = {
     0xcbbb9d5dc1059ed8, 0x629a292a367cd507, 0x9159015a3070dd17, 0x152fecd8f70e5939,
     0x67332667ffc00b31, 0x8eb44a8768581511, 0xdb0c2e0d64f98fa7, 0x47b5481dbefa4fa4};
 
-inline std::uint64_t BigSigma0(std::uint64_t x) { return Rotr64(x, 28) ^ Rotr64(x, 34) ^ Rotr64(x, 39); }
-inline std::uint64_t BigSigma1(std::uint64_t x) { return Rotr64(x, 14) ^ Rotr64(x, 18) ^ Rotr64(x, 41); }
+inline std::uint64_t BigSigma0(std::uint64_t x) {
+    return Rotr64(x, 28) ^ Rotr64(x, 34) ^ Rotr64(x, 39);
+}
+inline std::uint64_t BigSigma1(std::uint64_t x) {
+    return Rotr64(x, 14) ^ Rotr64(x, 18) ^ Rotr64(x, 41);
+}
 inline std::uint64_t SmallSigma0(std::uint64_t x) { return Rotr64(x, 1) ^ Rotr64(x, 8) ^ (x >> 7); }
-inline std::uint64_t SmallSigma1(std::uint64_t x) { return Rotr64(x, 19) ^ Rotr64(x, 61) ^ (x >> 6); }
+inline std::uint64_t SmallSigma1(std::uint64_t x) {
+    return Rotr64(x, 19) ^ Rotr64(x, 61) ^ (x >> 6);
+}
 
 // Choose, and majority written so that the a ^ b of one round is the b ^ c
 // of the next.
-inline std::uint64_t Ch(std::uint64_t x, std::uint64_t y, std::uint64_t z) { return z ^ (x & (y ^ z)); }
+inline std::uint64_t Ch(std::uint64_t x, std::uint64_t y, std::uint64_t z) {
+    return z ^ (x & (y ^ z));
+}
 inline std::uint64_t Maj(std::uint64_t x, std::uint64_t y, std::uint64_t z) {
     return y ^ ((x ^ y) & (y ^ z));
 }
 
 // Schedule word t >= 16, computed when it is needed into the slot of word t - 16.
-#define EXPAND(t)                                                            \
+#define EXPAND(t) \
     (w[(t)&15] += SmallSigma1(w[((t)-2) & 15]) + w[((t)-7) & 15] + SmallSigma0(w[((t)-15) & 15]))
 
 // One round with round constant k on the working words v[a] to v[h]: the
 // roles move on by one word per round, so nothing is copied between rounds.
-#define ROUND(k, a, b, c, d, e, f, g, h, x)                                              \
+#define ROUND(k, a, b, c, d, e, f, g, h, x)                                  \
     v[h] += std::uint64_t(k) + (x) + Ch(v[e], v[f], v[g]) + BigSigma1(v[e]); \
-    v[d] += v[h];                                                                        \
+    v[d] += v[h];                                                            \
     v[h] += Maj(v[a], v[b], v[c]) + BigSigma0(v[a]);
 
 void Transform(Sha512Context* ctx, const std::uint8_t* block) {

@@ -159,8 +159,8 @@ void ExpectOnlyIncompleteBlocksCopied(const char* name) {
 }
 
 TEST(BlockBuffer, WholeBlocksAreNotCopied) {
-    ExpectOnlyIncompleteBlocksCopied<digest::Sha1Context, 64, digest::Sha1Init,
-                                     digest::Sha1Update>("SHA-1");
+    ExpectOnlyIncompleteBlocksCopied<digest::Sha1Context, 64, digest::Sha1Init, digest::Sha1Update>(
+        "SHA-1");
     ExpectOnlyIncompleteBlocksCopied<digest::Sha256Context, 64, digest::Sha256Init,
                                      digest::Sha256Update>("SHA-256");
     ExpectOnlyIncompleteBlocksCopied<digest::Sha512Context, 128, digest::Sha384Init,

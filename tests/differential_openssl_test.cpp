@@ -57,10 +57,14 @@ std::vector<std::size_t> MessageLengths(Random& random) {
 // complete a block, and pieces of several blocks.
 std::size_t NextPiece(Random& random, std::size_t blockSize) {
     switch (random.Below(4)) {
-        case 0: return 0;
-        case 1: return random.Below(blockSize + 2);
-        case 2: return blockSize * (1 + random.Below(3)) - 1 + random.Below(3);
-        default: return random.Below(8 * blockSize);
+        case 0:
+            return 0;
+        case 1:
+            return random.Below(blockSize + 2);
+        case 2:
+            return blockSize * (1 + random.Below(3)) - 1 + random.Below(3);
+        default:
+            return random.Below(8 * blockSize);
     }
 }
 
@@ -124,9 +128,12 @@ struct OracleDigest {
 };
 
 const OracleDigest kOpenSslDigests[] = {
-    {digest::id::Md5, "MD5"},       {digest::id::Md4, "MD4"},
-    {digest::id::Sha1, "SHA1"},     {digest::id::Sha256, "SHA256"},
-    {digest::id::Sha384, "SHA384"}, {digest::id::Sha512, "SHA512"},
+    {digest::id::Md5, "MD5"},
+    {digest::id::Md4, "MD4"},
+    {digest::id::Sha1, "SHA1"},
+    {digest::id::Sha256, "SHA256"},
+    {digest::id::Sha384, "SHA384"},
+    {digest::id::Sha512, "SHA512"},
     {digest::id::Ripemd160, "RIPEMD160"},
 };
 
