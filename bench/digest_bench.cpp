@@ -11,6 +11,11 @@
 #include "digest/digest.h"
 #include "engine/calculator.h"
 
+#ifdef QUANDREL_HAVE_OPENSSL
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+#endif
+
 namespace {
 
 using bench::Buffer;
@@ -24,6 +29,30 @@ void Algorithm(benchmark::State& state, digest::AlgorithmId id) {
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
 }
+
+#ifdef QUANDREL_HAVE_OPENSSL
+// OpenSSL's implementation over the same buffer, for comparison in one run.
+void OpenSsl(benchmark::State& state, const char* name) {
+    static OSSL_PROVIDER* const legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+    static OSSL_PROVIDER* const standard = OSSL_PROVIDER_load(nullptr, "default");
+    (void)legacy;
+    (void)standard;
+    EVP_MD* type = EVP_MD_fetch(nullptr, name, nullptr);
+    if (type == nullptr) {
+        state.SkipWithError("not offered by OpenSSL here");
+        return;
+    }
+    const auto& data = Buffer();
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    for (auto _ : state) {
+        EVP_Digest(data.data(), data.size(), out, &length, type, nullptr);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
+    EVP_MD_free(type);
+}
+#endif
 
 void RunAllThirteen(benchmark::State& state) {
     // Text data stops at the first zero byte, so use printable bytes.
@@ -53,6 +82,20 @@ BENCHMARK_CAPTURE(Algorithm, MD2, digest::id::Md2)->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(Algorithm, CRC32, digest::id::Crc32)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Algorithm, Adler32, digest::id::Adler32)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Algorithm, eDonkey, digest::id::Edonkey)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, SHA1, digest::id::Sha1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, SHA256, digest::id::Sha256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, SHA384, digest::id::Sha384)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, SHA512, digest::id::Sha512)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, RIPEMD160, digest::id::Ripemd160)->Unit(benchmark::kMillisecond);
+#ifdef QUANDREL_HAVE_OPENSSL
+BENCHMARK_CAPTURE(OpenSsl, MD5, "MD5")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenSsl, MD4, "MD4")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenSsl, SHA1, "SHA1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenSsl, SHA256, "SHA256")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenSsl, SHA384, "SHA384")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenSsl, SHA512, "SHA512")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenSsl, RIPEMD160, "RIPEMD160")->Unit(benchmark::kMillisecond);
+#endif
 BENCHMARK(RunAllThirteen)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

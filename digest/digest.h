@@ -77,5 +77,9 @@ void HexEncodeReversed(char* text, const void* bytes, std::uint32_t count,
 #include "md5.h"
 #include "panama.h"
 #include "tiger.h"
+#include "ripemd160.h"
+#include "sha1.h"
+#include "sha256.h"
+#include "sha512.h"
 
 #endif

@@ -11,14 +11,19 @@ namespace {
 using detail::LoadLe32;
 using detail::Rotl32;
 
-// One step of RFC 1320: a = (a + f(b, c, d) + x + t) <<< s.
-#define STEP(f, a, b, c, d, x, t, s)        \
-    a += f(b, c, d) + (x) + std::uint32_t(t); \
+// One step of RFC 1320: a = (a + f(b, c, d) + x + t) <<< s. The terms that
+// do not wait for the previous step's result `b` are added first.
+#define STEP(f, a, b, c, d, x, t, s)             \
+    a = a + std::uint32_t(t) + (x) + f(b, c, d); \
     a = Rotl32(a, s);
 
+// The round functions, each arranged so that `b`, the newest value, enters
+// last. G is the majority: where y and z agree it is their common bit, where
+// they differ it is x's; the two terms never share a set bit, so it is a sum
+// that folds into the step's additions.
 #define F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
-#define G(x, y, z) (((x) & (y)) | ((z) & ((x) | (y))))
-#define H(x, y, z) ((x) ^ (y) ^ (z))
+#define G(x, y, z) (((y) & (z)) + ((x) & ((y) ^ (z))))
+#define H(x, y, z) ((x) ^ ((y) ^ (z)))
 
 void Transform(Md4Context* ctx, const std::uint8_t* block) {
     const std::uint32_t x0 = LoadLe32(block), x1 = LoadLe32(block + 4),
@@ -108,12 +113,7 @@ void Md4Update(Md4Context* ctx, const void* data, std::uint32_t length) {
 }
 
 void Md4Final(Md4Context* ctx, std::uint8_t digest[16]) {
-    const std::uint64_t bits = ctx->count << 3;
-    detail::PadBlocks<64, 8, Md4Context, Transform>(ctx, 0x80);
-    detail::StoreLe64(ctx->buffer + 56, bits);
-    Transform(ctx, ctx->buffer);
-    for (int i = 0; i < 4; ++i) detail::StoreLe32(digest + 4 * i, ctx->state[i]);
-    Md4Init(ctx);
+    detail::FinalBlocks64<detail::LittleEndian, Md4Context, Transform, Md4Init>(ctx, digest);
 }
 
 void Md4Calculate(std::uint8_t digest[16], const void* data, std::uint32_t length) {

@@ -11,14 +11,18 @@ namespace {
 using detail::LoadLe32;
 using detail::Rotl32;
 
-// One step of RFC 1321: a = b + ((a + f(b, c, d) + x + t) <<< s).
-#define STEP(f, a, b, c, d, x, t, s)        \
-    a += f(b, c, d) + (x) + std::uint32_t(t); \
+// One step of RFC 1321: a = b + ((a + f(b, c, d) + x + t) <<< s). The terms
+// that do not wait for the previous step's result `b` are added first.
+#define STEP(f, a, b, c, d, x, t, s)             \
+    a = a + std::uint32_t(t) + (x) + f(b, c, d); \
     a = Rotl32(a, s) + b;
 
+// The round functions, each arranged so that `b`, the newest value, enters
+// last. G's two terms never share a set bit, so it is a sum that folds into
+// the step's additions; H combines the older c and d first.
 #define F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
-#define G(x, y, z) ((y) ^ ((z) & ((x) ^ (y))))
-#define H(x, y, z) ((x) ^ (y) ^ (z))
+#define G(x, y, z) (((y) & ~(z)) + ((x) & (z)))
+#define H(x, y, z) ((x) ^ ((y) ^ (z)))
 #define I(x, y, z) ((y) ^ ((x) | ~(z)))
 
 void Transform(Md5Context* ctx, const std::uint8_t* block) {
@@ -127,12 +131,7 @@ void Md5Update(Md5Context* ctx, const void* data, std::uint32_t length) {
 }
 
 void Md5Final(Md5Context* ctx, std::uint8_t digest[16]) {
-    const std::uint64_t bits = ctx->count << 3;
-    detail::PadBlocks<64, 8, Md5Context, Transform>(ctx, 0x80);
-    detail::StoreLe64(ctx->buffer + 56, bits);
-    Transform(ctx, ctx->buffer);
-    for (int i = 0; i < 4; ++i) detail::StoreLe32(digest + 4 * i, ctx->state[i]);
-    Md5Init(ctx);
+    detail::FinalBlocks64<detail::LittleEndian, Md5Context, Transform, Md5Init>(ctx, digest);
 }
 
 void Md5Calculate(std::uint8_t digest[16], const void* data, std::uint32_t length) {

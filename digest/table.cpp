@@ -13,6 +13,16 @@ using Md5Row = Row<Md5Context, 16, 64, 88, HexForm::InPlace, Md5Init, Md5Update,
                    Md5Calculate>;
 using Md4Row = Row<Md4Context, 16, 64, 88, HexForm::InPlace, Md4Init, Md4Update, Md4Final,
                    Md4Calculate>;
+using Sha1Row = Row<Sha1Context, 20, 64, 92, HexForm::InPlace, Sha1Init, Sha1Update, Sha1Final,
+                    Sha1Calculate>;
+using Sha256Row = Row<Sha256Context, 32, 64, 104, HexForm::InPlace, Sha256Init, Sha256Update,
+                      Sha256Final, Sha256Calculate>;
+using Sha512Row = Row<Sha512Context, 64, 128, 208, HexForm::InPlace, Sha512Init, Sha512Update,
+                      Sha512Final, Sha512Calculate>;
+using Sha384Row = Row<Sha384Context, 48, 128, 208, HexForm::InPlace, Sha384Init, Sha512Update,
+                      Sha384Final, Sha384Calculate>;
+using Ripemd160Row = Row<Ripemd160Context, 20, 64, 92, HexForm::InPlace, Ripemd160Init,
+                         Ripemd160Update, Ripemd160Final, Ripemd160Calculate>;
 using TigerRow = Row<TigerContext, 24, 64, 96, HexForm::InPlace, TigerInit, TigerUpdate,
                      TigerFinal, TigerCalculate>;
 using PanamaRow = Row<PanamaContext, 32, 32, 1280, HexForm::InPlace, PanamaInit, PanamaUpdate,
@@ -34,13 +44,13 @@ constexpr AlgorithmDescriptor Empty = EmptyRow::Make(1, 1, 1);
 // generic HMAC accepts or refuses them exactly as it would the real ones.
 const AlgorithmDescriptor AlgorithmTable[AlgorithmCount] = {
     Md5Row::descriptor,             // 0 MD5
-    EmptyRow::Make(20, 64, 92),     // 1 SHA-1
-    EmptyRow::Make(32, 64, 104),    // 2 SHA-256
-    EmptyRow::Make(64, 128, 208),   // 3 SHA-512
-    EmptyRow::Make(48, 128, 208),   // 4 SHA-384
+    Sha1Row::descriptor,            // 1 SHA-1
+    Sha256Row::descriptor,          // 2 SHA-256
+    Sha512Row::descriptor,          // 3 SHA-512
+    Sha384Row::descriptor,          // 4 SHA-384
     TigerRow::descriptor,           // 5 Tiger
     PanamaRow::descriptor,          // 6 PANAMA
-    EmptyRow::Make(20, 64, 92),     // 7 RIPEMD-160
+    Ripemd160Row::descriptor,       // 7 RIPEMD-160
     Md4Row::descriptor,             // 8 MD4
     Md2Row::descriptor,             // 9 MD2
     Crc32Row::descriptor,           // 10 CRC-32

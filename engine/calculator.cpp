@@ -30,19 +30,19 @@ std::unique_ptr<Hasher> MakeHmac(const std::uint8_t* key, std::uint32_t keyLengt
 }
 
 const SelectableAlgorithm kSelectable[SelectableAlgorithmCount] = {
-    {Make<Md5Hasher>, MakeHmac<HmacMd5Hasher>},  // 0 MD5
-    {Make<Md4Hasher>, MakeHmac<HmacMd4Hasher>},  // 1 MD4
-    {nullptr, MakeHmac<HmacSha1Hasher>},  // 2 SHA-1
-    {nullptr, MakeHmac<HmacSha256Hasher>},  // 3 SHA-256
-    {nullptr, MakeHmac<HmacSha384Hasher>},  // 4 SHA-384
-    {nullptr, MakeHmac<HmacSha512Hasher>},  // 5 SHA-512
-    {nullptr, MakeHmac<HmacRipemd160Hasher>},  // 6 RIPEMD-160
-    {Make<PanamaHasher>, MakeHmac<HmacPanamaHasher>},  // 7 PANAMA
-    {Make<TigerHasher>, MakeHmac<HmacTigerHasher>},  // 8 Tiger
-    {Make<Md2Hasher>, nullptr},  // 9 MD2
-    {Make<Adler32Hasher>, nullptr},  // 10 Adler-32
-    {Make<Crc32Hasher>, nullptr},  // 11 CRC-32
-    {Make<EdonkeyHasher>, nullptr},  // 12 eDonkey/eMule
+    {Make<Md5Hasher>, MakeHmac<HmacMd5Hasher>},              // 0 MD5
+    {Make<Md4Hasher>, MakeHmac<HmacMd4Hasher>},              // 1 MD4
+    {Make<Sha1Hasher>, MakeHmac<HmacSha1Hasher>},            // 2 SHA-1
+    {Make<Sha256Hasher>, MakeHmac<HmacSha256Hasher>},        // 3 SHA-256
+    {Make<Sha384Hasher>, MakeHmac<HmacSha384Hasher>},        // 4 SHA-384
+    {Make<Sha512Hasher>, MakeHmac<HmacSha512Hasher>},        // 5 SHA-512
+    {Make<Ripemd160Hasher>, MakeHmac<HmacRipemd160Hasher>},  // 6 RIPEMD-160
+    {Make<PanamaHasher>, MakeHmac<HmacPanamaHasher>},        // 7 PANAMA
+    {Make<TigerHasher>, MakeHmac<HmacTigerHasher>},          // 8 Tiger
+    {Make<Md2Hasher>, nullptr},                              // 9 MD2
+    {Make<Adler32Hasher>, nullptr},                          // 10 Adler-32
+    {Make<Crc32Hasher>, nullptr},                            // 11 CRC-32
+    {Make<EdonkeyHasher>, nullptr},                          // 12 eDonkey/eMule
 };
 
 constexpr std::uint32_t kChunkSize = 8192;

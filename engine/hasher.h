@@ -65,6 +65,17 @@ using Crc32Hasher = PlainHasher<digest::Crc32Context, digest::id::Crc32, 4, dige
 using EdonkeyHasher = PlainHasher<digest::EdonkeyContext, digest::id::Edonkey, 16,
                                   digest::EdonkeyInit, digest::EdonkeyUpdate,
                                   digest::EdonkeyFinal>;
+using Sha1Hasher = PlainHasher<digest::Sha1Context, digest::id::Sha1, 20, digest::Sha1Init,
+                               digest::Sha1Update, digest::Sha1Final>;
+using Sha256Hasher = PlainHasher<digest::Sha256Context, digest::id::Sha256, 32, digest::Sha256Init,
+                                 digest::Sha256Update, digest::Sha256Final>;
+using Sha384Hasher = PlainHasher<digest::Sha384Context, digest::id::Sha384, 48, digest::Sha384Init,
+                                 digest::Sha512Update, digest::Sha384Final>;
+using Sha512Hasher = PlainHasher<digest::Sha512Context, digest::id::Sha512, 64, digest::Sha512Init,
+                                 digest::Sha512Update, digest::Sha512Final>;
+using Ripemd160Hasher =
+    PlainHasher<digest::Ripemd160Context, digest::id::Ripemd160, 20, digest::Ripemd160Init,
+                digest::Ripemd160Update, digest::Ripemd160Final>;
 
 // The driver's hasher objects, indexed by selection index; an empty slot is
 // null. The slots own their hashers and release them in selection order.

@@ -44,6 +44,15 @@ const TextCase kTextCases[] = {
     {"abc", 10, "024d0127"},
     {"abc", 11, "352441c2"},
     {"abc", 12, "a448017aaf21d8525fc10ae87aa6729d"},
+    {"abc", 2, "a9993e364706816aba3e25717850c26c9cd0d89d"},
+    {"abc", 3, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+    {"abc", 4,
+     "cb00753f45a35e8bb5a03d699ac65007272c32ab0eded163"
+     "1a8b605a43ff5bed8086072ba1e7cc2358baeca134c825a7"},
+    {"abc", 5,
+     "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a"
+     "2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f"},
+    {"abc", 6, "8eb208f7e05d987a9b044a8e98c6b087f15a0bfc"},
 };
 
 TEST(CalculatorRun, TextDataGivesTheDigests) {

@@ -3,6 +3,8 @@
 #ifndef QUANDREL_TESTS_DIGEST_SUPPORT_H
 #define QUANDREL_TESTS_DIGEST_SUPPORT_H
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,6 +66,22 @@ inline std::string CalculateHex(digest::AlgorithmId id, const std::string& messa
     char text[2 * 128 + 1];
     digest::AlgorithmTable[id].CalculateHex(text, message.data(), std::uint32_t(message.size()), 0);
     return text;
+}
+
+// A message and its expected digest from one row, in lower-case hex.
+struct DigestVector {
+    digest::AlgorithmId id;
+    std::string message;
+    const char* hex;
+};
+
+// Checks each vector against the row's one-shot CalculateHex.
+template <std::size_t N>
+void ExpectDigests(const DigestVector (&vectors)[N]) {
+    for (const DigestVector& v : vectors) {
+        EXPECT_EQ(CalculateHex(v.id, v.message), v.hex)
+            << "row " << v.id << ", " << v.message.size() << " bytes";
+    }
 }
 
 }  // namespace testsupport

@@ -5,14 +5,7 @@
 namespace {
 
 using digest::AlgorithmId;
-using testsupport::CalculateHex;
 using testsupport::Pattern;
-
-struct Vector {
-    AlgorithmId id;
-    std::string message;
-    const char* hex;
-};
 
 const std::string kAlnum = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 const std::string kDigits8 =
@@ -20,7 +13,7 @@ const std::string kDigits8 =
 
 // RFC 1321 and RFC 1320 test suites, then the padding boundaries (55 bytes
 // pad within one block, 56 to 63 need a second; messages are Pattern(n)).
-const Vector kVectors[] = {
+const testsupport::DigestVector kVectors[] = {
     {digest::id::Md5, "", "d41d8cd98f00b204e9800998ecf8427e"},
     {digest::id::Md5, "a", "0cc175b9c0f1b6a831c399e269772661"},
     {digest::id::Md5, "abc", "900150983cd24fb0d6963f7d28e17f72"},
@@ -49,12 +42,7 @@ const Vector kVectors[] = {
     {digest::id::Md4, Pattern(1000), "9146d274cb46d791aefb861959aa5e98"},
 };
 
-TEST(Md5Md4, PublishedAndBoundaryVectors) {
-    for (const Vector& v : kVectors) {
-        EXPECT_EQ(CalculateHex(v.id, v.message), v.hex)
-            << "row " << v.id << ", " << v.message.size() << " bytes";
-    }
-}
+TEST(Md5Md4, PublishedAndBoundaryVectors) { testsupport::ExpectDigests(kVectors); }
 
 // The byte count carries into its high half and wraps at 2^64; the bit length
 // is the count times 8 modulo 2^64.

@@ -81,6 +81,11 @@ const AlgorithmId kComputedRows[] = {
     digest::id::Crc32,
     digest::id::Adler32,
     digest::id::Edonkey,
+    digest::id::Sha1,
+    digest::id::Sha256,
+    digest::id::Sha384,
+    digest::id::Sha512,
+    digest::id::Ripemd160,
 };
 
 class ComputedRow : public ::testing::TestWithParam<AlgorithmId> {

@@ -1,0 +1,250 @@
+#include "ripemd160.h"
+
+#include <cstring>
+
+#include "block_buffer.h"
+#include "bytes.h"
+#include "row.h"
+
+namespace digest {
+
+namespace {
+
+using detail::LoadLe32;
+using detail::Rotl32;
+
+constexpr std::uint32_t kInitialState[5] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476,
+                                            0xc3d2e1f0};
+
+// The five boolean functions; the left line uses them in the order F1 to F5,
+// the right line in the order F5 to F1. F4's two terms never share a set bit,
+// so it is written as a sum that folds into the step's additions.
+#define F1(x, y, z) ((x) ^ (y) ^ (z))
+#define F2(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
+#define F3(x, y, z) (((x) | ~(y)) ^ (z))
+#define F4(x, y, z) (((x) & (z)) + ((y) & ~(z)))
+#define F5(x, y, z) ((x) ^ ((y) | ~(z)))
+
+// One step: a = ((a + f(b, c, d) + x + k) <<< s) + e, c = c <<< 10. The
+// variables change roles from step to step instead of moving.
+#define STEP(f, a, b, c, d, e, x, k, s)                         \
+    a = Rotl32(a + std::uint32_t(k) + (x) + f(b, c, d), s) + e; \
+    c = Rotl32(c, 10);
+
+void Transform(Ripemd160Context* ctx, const std::uint8_t* block) {
+    std::uint32_t x[16];
+    for (int i = 0; i < 16; ++i) x[i] = LoadLe32(block + 4 * i);
+    const std::uint32_t h0 = ctx->state[0], h1 = ctx->state[1], h2 = ctx->state[2],
+                        h3 = ctx->state[3], h4 = ctx->state[4];
+
+    // Left line.
+    std::uint32_t a = h0, b = h1, c = h2, d = h3, e = h4;
+    STEP(F1, a, b, c, d, e, x[0], 0x00000000, 11)
+    STEP(F1, e, a, b, c, d, x[1], 0x00000000, 14)
+    STEP(F1, d, e, a, b, c, x[2], 0x00000000, 15)
+    STEP(F1, c, d, e, a, b, x[3], 0x00000000, 12)
+    STEP(F1, b, c, d, e, a, x[4], 0x00000000, 5)
+    STEP(F1, a, b, c, d, e, x[5], 0x00000000, 8)
+    STEP(F1, e, a, b, c, d, x[6], 0x00000000, 7)
+    STEP(F1, d, e, a, b, c, x[7], 0x00000000, 9)
+    STEP(F1, c, d, e, a, b, x[8], 0x00000000, 11)
+    STEP(F1, b, c, d, e, a, x[9], 0x00000000, 13)
+    STEP(F1, a, b, c, d, e, x[10], 0x00000000, 14)
+    STEP(F1, e, a, b, c, d, x[11], 0x00000000, 15)
+    STEP(F1, d, e, a, b, c, x[12], 0x00000000, 6)
+    STEP(F1, c, d, e, a, b, x[13], 0x00000000, 7)
+    STEP(F1, b, c, d, e, a, x[14], 0x00000000, 9)
+    STEP(F1, a, b, c, d, e, x[15], 0x00000000, 8)
+
+    STEP(F2, e, a, b, c, d, x[7], 0x5a827999, 7)
+    STEP(F2, d, e, a, b, c, x[4], 0x5a827999, 6)
+    STEP(F2, c, d, e, a, b, x[13], 0x5a827999, 8)
+    STEP(F2, b, c, d, e, a, x[1], 0x5a827999, 13)
+    STEP(F2, a, b, c, d, e, x[10], 0x5a827999, 11)
+    STEP(F2, e, a, b, c, d, x[6], 0x5a827999, 9)
+    STEP(F2, d, e, a, b, c, x[15], 0x5a827999, 7)
+    STEP(F2, c, d, e, a, b, x[3], 0x5a827999, 15)
+    STEP(F2, b, c, d, e, a, x[12], 0x5a827999, 7)
+    STEP(F2, a, b, c, d, e, x[0], 0x5a827999, 12)
+    STEP(F2, e, a, b, c, d, x[9], 0x5a827999, 15)
+    STEP(F2, d, e, a, b, c, x[5], 0x5a827999, 9)
+    STEP(F2, c, d, e, a, b, x[2], 0x5a827999, 11)
+    STEP(F2, b, c, d, e, a, x[14], 0x5a827999, 7)
+    STEP(F2, a, b, c, d, e, x[11], 0x5a827999, 13)
+    STEP(F2, e, a, b, c, d, x[8], 0x5a827999, 12)
+
+    STEP(F3, d, e, a, b, c, x[3], 0x6ed9eba1, 11)
+    STEP(F3, c, d, e, a, b, x[10], 0x6ed9eba1, 13)
+    STEP(F3, b, c, d, e, a, x[14], 0x6ed9eba1, 6)
+    STEP(F3, a, b, c, d, e, x[4], 0x6ed9eba1, 7)
+    STEP(F3, e, a, b, c, d, x[9], 0x6ed9eba1, 14)
+    STEP(F3, d, e, a, b, c, x[15], 0x6ed9eba1, 9)
+    STEP(F3, c, d, e, a, b, x[8], 0x6ed9eba1, 13)
+    STEP(F3, b, c, d, e, a, x[1], 0x6ed9eba1, 15)
+    STEP(F3, a, b, c, d, e, x[2], 0x6ed9eba1, 14)
+    STEP(F3, e, a, b, c, d, x[7], 0x6ed9eba1, 8)
+    STEP(F3, d, e, a, b, c, x[0], 0x6ed9eba1, 13)
+    STEP(F3, c, d, e, a, b, x[6], 0x6ed9eba1, 6)
+    STEP(F3, b, c, d, e, a, x[13], 0x6ed9eba1, 5)
+    STEP(F3, a, b, c, d, e, x[11], 0x6ed9eba1, 12)
+    STEP(F3, e, a, b, c, d, x[5], 0x6ed9eba1, 7)
+    STEP(F3, d, e, a, b, c, x[12], 0x6ed9eba1, 5)
+
+    STEP(F4, c, d, e, a, b, x[1], 0x8f1bbcdc, 11)
+    STEP(F4, b, c, d, e, a, x[9], 0x8f1bbcdc, 12)
+    STEP(F4, a, b, c, d, e, x[11], 0x8f1bbcdc, 14)
+    STEP(F4, e, a, b, c, d, x[10], 0x8f1bbcdc, 15)
+    STEP(F4, d, e, a, b, c, x[0], 0x8f1bbcdc, 14)
+    STEP(F4, c, d, e, a, b, x[8], 0x8f1bbcdc, 15)
+    STEP(F4, b, c, d, e, a, x[12], 0x8f1bbcdc, 9)
+    STEP(F4, a, b, c, d, e, x[4], 0x8f1bbcdc, 8)
+    STEP(F4, e, a, b, c, d, x[13], 0x8f1bbcdc, 9)
+    STEP(F4, d, e, a, b, c, x[3], 0x8f1bbcdc, 14)
+    STEP(F4, c, d, e, a, b, x[7], 0x8f1bbcdc, 5)
+    STEP(F4, b, c, d, e, a, x[15], 0x8f1bbcdc, 6)
+    STEP(F4, a, b, c, d, e, x[14], 0x8f1bbcdc, 8)
+    STEP(F4, e, a, b, c, d, x[5], 0x8f1bbcdc, 6)
+    STEP(F4, d, e, a, b, c, x[6], 0x8f1bbcdc, 5)
+    STEP(F4, c, d, e, a, b, x[2], 0x8f1bbcdc, 12)
+
+    STEP(F5, b, c, d, e, a, x[4], 0xa953fd4e, 9)
+    STEP(F5, a, b, c, d, e, x[0], 0xa953fd4e, 15)
+    STEP(F5, e, a, b, c, d, x[5], 0xa953fd4e, 5)
+    STEP(F5, d, e, a, b, c, x[9], 0xa953fd4e, 11)
+    STEP(F5, c, d, e, a, b, x[7], 0xa953fd4e, 6)
+    STEP(F5, b, c, d, e, a, x[12], 0xa953fd4e, 8)
+    STEP(F5, a, b, c, d, e, x[2], 0xa953fd4e, 13)
+    STEP(F5, e, a, b, c, d, x[10], 0xa953fd4e, 12)
+    STEP(F5, d, e, a, b, c, x[14], 0xa953fd4e, 5)
+    STEP(F5, c, d, e, a, b, x[1], 0xa953fd4e, 12)
+    STEP(F5, b, c, d, e, a, x[3], 0xa953fd4e, 13)
+    STEP(F5, a, b, c, d, e, x[8], 0xa953fd4e, 14)
+    STEP(F5, e, a, b, c, d, x[11], 0xa953fd4e, 11)
+    STEP(F5, d, e, a, b, c, x[6], 0xa953fd4e, 8)
+    STEP(F5, c, d, e, a, b, x[15], 0xa953fd4e, 5)
+    STEP(F5, b, c, d, e, a, x[13], 0xa953fd4e, 6)
+    const std::uint32_t leftA = a, leftB = b, leftC = c, leftD = d, leftE = e;
+
+    // Right line.
+    a = h0, b = h1, c = h2, d = h3, e = h4;
+    STEP(F5, a, b, c, d, e, x[5], 0x50a28be6, 8)
+    STEP(F5, e, a, b, c, d, x[14], 0x50a28be6, 9)
+    STEP(F5, d, e, a, b, c, x[7], 0x50a28be6, 9)
+    STEP(F5, c, d, e, a, b, x[0], 0x50a28be6, 11)
+    STEP(F5, b, c, d, e, a, x[9], 0x50a28be6, 13)
+    STEP(F5, a, b, c, d, e, x[2], 0x50a28be6, 15)
+    STEP(F5, e, a, b, c, d, x[11], 0x50a28be6, 15)
+    STEP(F5, d, e, a, b, c, x[4], 0x50a28be6, 5)
+    STEP(F5, c, d, e, a, b, x[13], 0x50a28be6, 7)
+    STEP(F5, b, c, d, e, a, x[6], 0x50a28be6, 7)
+    STEP(F5, a, b, c, d, e, x[15], 0x50a28be6, 8)
+    STEP(F5, e, a, b, c, d, x[8], 0x50a28be6, 11)
+    STEP(F5, d, e, a, b, c, x[1], 0x50a28be6, 14)
+    STEP(F5, c, d, e, a, b, x[10], 0x50a28be6, 14)
+    STEP(F5, b, c, d, e, a, x[3], 0x50a28be6, 12)
+    STEP(F5, a, b, c, d, e, x[12], 0x50a28be6, 6)
+
+    STEP(F4, e, a, b, c, d, x[6], 0x5c4dd124, 9)
+    STEP(F4, d, e, a, b, c, x[11], 0x5c4dd124, 13)
+    STEP(F4, c, d, e, a, b, x[3], 0x5c4dd124, 15)
+    STEP(F4, b, c, d, e, a, x[7], 0x5c4dd124, 7)
+    STEP(F4, a, b, c, d, e, x[0], 0x5c4dd124, 12)
+    STEP(F4, e, a, b, c, d, x[13], 0x5c4dd124, 8)
+    STEP(F4, d, e, a, b, c, x[5], 0x5c4dd124, 9)
+    STEP(F4, c, d, e, a, b, x[10], 0x5c4dd124, 11)
+    STEP(F4, b, c, d, e, a, x[14], 0x5c4dd124, 7)
+    STEP(F4, a, b, c, d, e, x[15], 0x5c4dd124, 7)
+    STEP(F4, e, a, b, c, d, x[8], 0x5c4dd124, 12)
+    STEP(F4, d, e, a, b, c, x[12], 0x5c4dd124, 7)
+    STEP(F4, c, d, e, a, b, x[4], 0x5c4dd124, 6)
+    STEP(F4, b, c, d, e, a, x[9], 0x5c4dd124, 15)
+    STEP(F4, a, b, c, d, e, x[1], 0x5c4dd124, 13)
+    STEP(F4, e, a, b, c, d, x[2], 0x5c4dd124, 11)
+
+    STEP(F3, d, e, a, b, c, x[15], 0x6d703ef3, 9)
+    STEP(F3, c, d, e, a, b, x[5], 0x6d703ef3, 7)
+    STEP(F3, b, c, d, e, a, x[1], 0x6d703ef3, 15)
+    STEP(F3, a, b, c, d, e, x[3], 0x6d703ef3, 11)
+    STEP(F3, e, a, b, c, d, x[7], 0x6d703ef3, 8)
+    STEP(F3, d, e, a, b, c, x[14], 0x6d703ef3, 6)
+    STEP(F3, c, d, e, a, b, x[6], 0x6d703ef3, 6)
+    STEP(F3, b, c, d, e, a, x[9], 0x6d703ef3, 14)
+    STEP(F3, a, b, c, d, e, x[11], 0x6d703ef3, 12)
+    STEP(F3, e, a, b, c, d, x[8], 0x6d703ef3, 13)
+    STEP(F3, d, e, a, b, c, x[12], 0x6d703ef3, 5)
+    STEP(F3, c, d, e, a, b, x[2], 0x6d703ef3, 14)
+    STEP(F3, b, c, d, e, a, x[10], 0x6d703ef3, 13)
+    STEP(F3, a, b, c, d, e, x[0], 0x6d703ef3, 13)
+    STEP(F3, e, a, b, c, d, x[4], 0x6d703ef3, 7)
+    STEP(F3, d, e, a, b, c, x[13], 0x6d703ef3, 5)
+
+    STEP(F2, c, d, e, a, b, x[8], 0x7a6d76e9, 15)
+    STEP(F2, b, c, d, e, a, x[6], 0x7a6d76e9, 5)
+    STEP(F2, a, b, c, d, e, x[4], 0x7a6d76e9, 8)
+    STEP(F2, e, a, b, c, d, x[1], 0x7a6d76e9, 11)
+    STEP(F2, d, e, a, b, c, x[3], 0x7a6d76e9, 14)
+    STEP(F2, c, d, e, a, b, x[11], 0x7a6d76e9, 14)
+    STEP(F2, b, c, d, e, a, x[15], 0x7a6d76e9, 6)
+    STEP(F2, a, b, c, d, e, x[0], 0x7a6d76e9, 14)
+    STEP(F2, e, a, b, c, d, x[5], 0x7a6d76e9, 6)
+    STEP(F2, d, e, a, b, c, x[12], 0x7a6d76e9, 9)
+    STEP(F2, c, d, e, a, b, x[2], 0x7a6d76e9, 12)
+    STEP(F2, b, c, d, e, a, x[13], 0x7a6d76e9, 9)
+    STEP(F2, a, b, c, d, e, x[9], 0x7a6d76e9, 12)
+    STEP(F2, e, a, b, c, d, x[7], 0x7a6d76e9, 5)
+    STEP(F2, d, e, a, b, c, x[10], 0x7a6d76e9, 15)
+    STEP(F2, c, d, e, a, b, x[14], 0x7a6d76e9, 8)
+
+    STEP(F1, b, c, d, e, a, x[12], 0x00000000, 8)
+    STEP(F1, a, b, c, d, e, x[15], 0x00000000, 5)
+    STEP(F1, e, a, b, c, d, x[10], 0x00000000, 12)
+    STEP(F1, d, e, a, b, c, x[4], 0x00000000, 9)
+    STEP(F1, c, d, e, a, b, x[1], 0x00000000, 12)
+    STEP(F1, b, c, d, e, a, x[5], 0x00000000, 5)
+    STEP(F1, a, b, c, d, e, x[8], 0x00000000, 14)
+    STEP(F1, e, a, b, c, d, x[7], 0x00000000, 6)
+    STEP(F1, d, e, a, b, c, x[6], 0x00000000, 8)
+    STEP(F1, c, d, e, a, b, x[2], 0x00000000, 13)
+    STEP(F1, b, c, d, e, a, x[13], 0x00000000, 6)
+    STEP(F1, a, b, c, d, e, x[14], 0x00000000, 5)
+    STEP(F1, e, a, b, c, d, x[0], 0x00000000, 15)
+    STEP(F1, d, e, a, b, c, x[3], 0x00000000, 13)
+    STEP(F1, c, d, e, a, b, x[9], 0x00000000, 11)
+    STEP(F1, b, c, d, e, a, x[11], 0x00000000, 11)
+
+    ctx->state[0] = h1 + leftC + d;
+    ctx->state[1] = h2 + leftD + e;
+    ctx->state[2] = h3 + leftE + a;
+    ctx->state[3] = h4 + leftA + b;
+    ctx->state[4] = h0 + leftB + c;
+}
+
+#undef STEP
+#undef F1
+#undef F2
+#undef F3
+#undef F4
+#undef F5
+
+}  // namespace
+
+void Ripemd160Init(Ripemd160Context* ctx) {
+    std::memcpy(ctx->state, kInitialState, sizeof ctx->state);
+    detail::Clear(ctx->count);
+}
+
+void Ripemd160Update(Ripemd160Context* ctx, const void* data, std::uint32_t length) {
+    detail::UpdateBlocks<64, Ripemd160Context, Transform>(ctx, data, length);
+}
+
+void Ripemd160Final(Ripemd160Context* ctx, std::uint8_t digest[20]) {
+    detail::FinalBlocks64<detail::LittleEndian, Ripemd160Context, Transform, Ripemd160Init>(ctx,
+                                                                                            digest);
+}
+
+void Ripemd160Calculate(std::uint8_t digest[20], const void* data, std::uint32_t length) {
+    detail::CalculateOneShot<Ripemd160Context, Ripemd160Init, Ripemd160Update, Ripemd160Final>(
+        digest, data, length);
+}
+
+}  // namespace digest

@@ -1,0 +1,164 @@
+#include "sha256.h"
+
+#include <cstring>
+
+#include "block_buffer.h"
+#include "bytes.h"
+#include "row.h"
+
+namespace digest {
+
+namespace {
+
+using detail::LoadBe32;
+using detail::Rotr32;
+
+constexpr std::uint32_t kInitialState[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                            0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+
+// K0 to K63, read in round order.
+constexpr std::uint32_t kRoundConstants[64] = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
+};
+
+inline std::uint32_t BigSigma0(std::uint32_t x) {
+    return Rotr32(x, 2) ^ Rotr32(x, 13) ^ Rotr32(x, 22);
+}
+inline std::uint32_t BigSigma1(std::uint32_t x) {
+    return Rotr32(x, 6) ^ Rotr32(x, 11) ^ Rotr32(x, 25);
+}
+inline std::uint32_t SmallSigma0(std::uint32_t x) {
+    return Rotr32(x, 7) ^ Rotr32(x, 18) ^ (x >> 3);
+}
+inline std::uint32_t SmallSigma1(std::uint32_t x) {
+    return Rotr32(x, 17) ^ Rotr32(x, 19) ^ (x >> 10);
+}
+
+// Choose, and majority written so that the a ^ b of one round is the b ^ c
+// of the next.
+inline std::uint32_t Ch(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
+    return z ^ (x & (y ^ z));
+}
+inline std::uint32_t Maj(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
+    return y ^ ((x ^ y) & (y ^ z));
+}
+
+// Schedule word t >= 16, computed when it is needed into the slot of word t - 16.
+#define EXPAND(t) \
+    (w[(t)&15] += SmallSigma1(w[((t)-2) & 15]) + w[((t)-7) & 15] + SmallSigma0(w[((t)-15) & 15]))
+
+// Round t on the working words v[a] to v[h]: the roles move on by one word
+// per round, so nothing is copied between rounds.
+#define ROUND(t, a, b, c, d, e, f, g, h, x)                                    \
+    v[h] += kRoundConstants[t] + (x) + Ch(v[e], v[f], v[g]) + BigSigma1(v[e]); \
+    v[d] += v[h];                                                              \
+    v[h] += Maj(v[a], v[b], v[c]) + BigSigma0(v[a]);
+
+void Transform(Sha256Context* ctx, const std::uint8_t* block) {
+    std::uint32_t v[8];
+    for (int i = 0; i < 8; ++i) v[i] = ctx->state[i];
+    std::uint32_t w[16];
+    for (int i = 0; i < 16; ++i) w[i] = LoadBe32(block + 4 * i);
+
+    ROUND(0, 0, 1, 2, 3, 4, 5, 6, 7, w[0])
+    ROUND(1, 7, 0, 1, 2, 3, 4, 5, 6, w[1])
+    ROUND(2, 6, 7, 0, 1, 2, 3, 4, 5, w[2])
+    ROUND(3, 5, 6, 7, 0, 1, 2, 3, 4, w[3])
+    ROUND(4, 4, 5, 6, 7, 0, 1, 2, 3, w[4])
+    ROUND(5, 3, 4, 5, 6, 7, 0, 1, 2, w[5])
+    ROUND(6, 2, 3, 4, 5, 6, 7, 0, 1, w[6])
+    ROUND(7, 1, 2, 3, 4, 5, 6, 7, 0, w[7])
+    ROUND(8, 0, 1, 2, 3, 4, 5, 6, 7, w[8])
+    ROUND(9, 7, 0, 1, 2, 3, 4, 5, 6, w[9])
+    ROUND(10, 6, 7, 0, 1, 2, 3, 4, 5, w[10])
+    ROUND(11, 5, 6, 7, 0, 1, 2, 3, 4, w[11])
+    ROUND(12, 4, 5, 6, 7, 0, 1, 2, 3, w[12])
+    ROUND(13, 3, 4, 5, 6, 7, 0, 1, 2, w[13])
+    ROUND(14, 2, 3, 4, 5, 6, 7, 0, 1, w[14])
+    ROUND(15, 1, 2, 3, 4, 5, 6, 7, 0, w[15])
+
+    ROUND(16, 0, 1, 2, 3, 4, 5, 6, 7, EXPAND(16))
+    ROUND(17, 7, 0, 1, 2, 3, 4, 5, 6, EXPAND(17))
+    ROUND(18, 6, 7, 0, 1, 2, 3, 4, 5, EXPAND(18))
+    ROUND(19, 5, 6, 7, 0, 1, 2, 3, 4, EXPAND(19))
+    ROUND(20, 4, 5, 6, 7, 0, 1, 2, 3, EXPAND(20))
+    ROUND(21, 3, 4, 5, 6, 7, 0, 1, 2, EXPAND(21))
+    ROUND(22, 2, 3, 4, 5, 6, 7, 0, 1, EXPAND(22))
+    ROUND(23, 1, 2, 3, 4, 5, 6, 7, 0, EXPAND(23))
+    ROUND(24, 0, 1, 2, 3, 4, 5, 6, 7, EXPAND(24))
+    ROUND(25, 7, 0, 1, 2, 3, 4, 5, 6, EXPAND(25))
+    ROUND(26, 6, 7, 0, 1, 2, 3, 4, 5, EXPAND(26))
+    ROUND(27, 5, 6, 7, 0, 1, 2, 3, 4, EXPAND(27))
+    ROUND(28, 4, 5, 6, 7, 0, 1, 2, 3, EXPAND(28))
+    ROUND(29, 3, 4, 5, 6, 7, 0, 1, 2, EXPAND(29))
+    ROUND(30, 2, 3, 4, 5, 6, 7, 0, 1, EXPAND(30))
+    ROUND(31, 1, 2, 3, 4, 5, 6, 7, 0, EXPAND(31))
+
+    ROUND(32, 0, 1, 2, 3, 4, 5, 6, 7, EXPAND(32))
+    ROUND(33, 7, 0, 1, 2, 3, 4, 5, 6, EXPAND(33))
+    ROUND(34, 6, 7, 0, 1, 2, 3, 4, 5, EXPAND(34))
+    ROUND(35, 5, 6, 7, 0, 1, 2, 3, 4, EXPAND(35))
+    ROUND(36, 4, 5, 6, 7, 0, 1, 2, 3, EXPAND(36))
+    ROUND(37, 3, 4, 5, 6, 7, 0, 1, 2, EXPAND(37))
+    ROUND(38, 2, 3, 4, 5, 6, 7, 0, 1, EXPAND(38))
+    ROUND(39, 1, 2, 3, 4, 5, 6, 7, 0, EXPAND(39))
+    ROUND(40, 0, 1, 2, 3, 4, 5, 6, 7, EXPAND(40))
+    ROUND(41, 7, 0, 1, 2, 3, 4, 5, 6, EXPAND(41))
+    ROUND(42, 6, 7, 0, 1, 2, 3, 4, 5, EXPAND(42))
+    ROUND(43, 5, 6, 7, 0, 1, 2, 3, 4, EXPAND(43))
+    ROUND(44, 4, 5, 6, 7, 0, 1, 2, 3, EXPAND(44))
+    ROUND(45, 3, 4, 5, 6, 7, 0, 1, 2, EXPAND(45))
+    ROUND(46, 2, 3, 4, 5, 6, 7, 0, 1, EXPAND(46))
+    ROUND(47, 1, 2, 3, 4, 5, 6, 7, 0, EXPAND(47))
+
+    ROUND(48, 0, 1, 2, 3, 4, 5, 6, 7, EXPAND(48))
+    ROUND(49, 7, 0, 1, 2, 3, 4, 5, 6, EXPAND(49))
+    ROUND(50, 6, 7, 0, 1, 2, 3, 4, 5, EXPAND(50))
+    ROUND(51, 5, 6, 7, 0, 1, 2, 3, 4, EXPAND(51))
+    ROUND(52, 4, 5, 6, 7, 0, 1, 2, 3, EXPAND(52))
+    ROUND(53, 3, 4, 5, 6, 7, 0, 1, 2, EXPAND(53))
+    ROUND(54, 2, 3, 4, 5, 6, 7, 0, 1, EXPAND(54))
+    ROUND(55, 1, 2, 3, 4, 5, 6, 7, 0, EXPAND(55))
+    ROUND(56, 0, 1, 2, 3, 4, 5, 6, 7, EXPAND(56))
+    ROUND(57, 7, 0, 1, 2, 3, 4, 5, 6, EXPAND(57))
+    ROUND(58, 6, 7, 0, 1, 2, 3, 4, 5, EXPAND(58))
+    ROUND(59, 5, 6, 7, 0, 1, 2, 3, 4, EXPAND(59))
+    ROUND(60, 4, 5, 6, 7, 0, 1, 2, 3, EXPAND(60))
+    ROUND(61, 3, 4, 5, 6, 7, 0, 1, 2, EXPAND(61))
+    ROUND(62, 2, 3, 4, 5, 6, 7, 0, 1, EXPAND(62))
+    ROUND(63, 1, 2, 3, 4, 5, 6, 7, 0, EXPAND(63))
+
+    for (int i = 0; i < 8; ++i) ctx->state[i] += v[i];
+}
+
+#undef ROUND
+#undef EXPAND
+
+}  // namespace
+
+void Sha256Init(Sha256Context* ctx) {
+    std::memcpy(ctx->state, kInitialState, sizeof ctx->state);
+    detail::Clear(ctx->count);
+}
+
+void Sha256Update(Sha256Context* ctx, const void* data, std::uint32_t length) {
+    detail::UpdateBlocks<64, Sha256Context, Transform>(ctx, data, length);
+}
+
+void Sha256Final(Sha256Context* ctx, std::uint8_t digest[32]) {
+    detail::FinalBlocks64<detail::BigEndian, Sha256Context, Transform, Sha256Init>(ctx, digest);
+}
+
+void Sha256Calculate(std::uint8_t digest[32], const void* data, std::uint32_t length) {
+    detail::CalculateOneShot<Sha256Context, Sha256Init, Sha256Update, Sha256Final>(digest, data,
+                                                                                   length);
+}
+
+}  // namespace digest

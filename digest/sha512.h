@@ -1,0 +1,36 @@
+// SHA-512 (row 3, 64-byte digest) and SHA-384 (row 4, 48-byte digest) of
+// FIPS 180-2, 128-byte blocks. Both share one context layout, one Update and
+// one compression function; each has its own Init, Final and Calculate.
+#ifndef QUANDREL_DIGEST_SHA512_H
+#define QUANDREL_DIGEST_SHA512_H
+
+#include <cstdint>
+
+#include "byte_count.h"
+
+namespace digest {
+
+struct Sha512Context {
+    std::uint64_t state[8];    // H0 to H7
+    std::uint8_t buffer[128];  // an incomplete block, from its start
+    ByteCount128 count;        // bytes absorbed since Init, modulo 2^128
+};
+static_assert(sizeof(Sha512Context) == 208, "SHA-512 context must match its table row");
+
+// A SHA-384 context must be finished by Sha384Final.
+using Sha384Context = Sha512Context;
+
+// Shared by both rows.
+void Sha512Update(Sha512Context* ctx, const void* data, std::uint32_t length);
+
+void Sha512Init(Sha512Context* ctx);
+void Sha512Final(Sha512Context* ctx, std::uint8_t digest[64]);
+void Sha512Calculate(std::uint8_t digest[64], const void* data, std::uint32_t length);
+
+void Sha384Init(Sha384Context* ctx);
+void Sha384Final(Sha384Context* ctx, std::uint8_t digest[48]);
+void Sha384Calculate(std::uint8_t digest[48], const void* data, std::uint32_t length);
+
+}  // namespace digest
+
+#endif
