@@ -31,10 +31,27 @@ std::vector<std::string> CommandLineArguments() {
     return arguments;
 }
 
+namespace {
+
+// Whether the key exists and holds neither subkeys nor values.
+bool IsEmptyKey(const char* path) {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    DWORD subKeys = 0;
+    DWORD values = 0;
+    const LONG status = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, nullptr,
+                                         nullptr, &values, nullptr, nullptr, nullptr, nullptr);
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS && subKeys == 0 && values == 0;
+}
+
+}  // namespace
+
 void RemoveProgramKeys(const char* programKey, const char* makerKey) {
-    if (SHDeleteKeyA(HKEY_CURRENT_USER, programKey) == ERROR_SUCCESS) {
-        SHDeleteEmptyKeyA(HKEY_CURRENT_USER, makerKey);
-    }
+    if (SHDeleteKeyA(HKEY_CURRENT_USER, programKey) != ERROR_SUCCESS) return;
+    // Some versions of SHDeleteEmptyKeyA look at subkeys only; the maker's
+    // values must survive, so emptiness is checked here first.
+    if (IsEmptyKey(makerKey)) SHDeleteEmptyKeyA(HKEY_CURRENT_USER, makerKey);
 }
 
 int Application::Run(const std::vector<std::string>& arguments) {

@@ -53,8 +53,7 @@ void DataExchange::ComboText(int id, std::string& field) {
     if (save_) {
         const LRESULT selected = SendMessageA(control, CB_GETCURSEL, 0, 0);
         field = selected == CB_ERR ? std::string() : ComboItemText(control, int(selected));
-    } else {
-        // No item begins with the text: the selection stays as it is.
+    } else if (!field.empty()) {
         SendMessageA(control, CB_SELECTSTRING, WPARAM(-1),
                      reinterpret_cast<LPARAM>(field.c_str()));
     }

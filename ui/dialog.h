@@ -25,7 +25,8 @@ public:
     void Check(int id, bool& field);
     // The text of a drop-down list's selected item; empty when nothing is
     // selected. Loading selects the first item that begins with the text
-    // (any case), so an empty text selects the first item.
+    // (any case); an empty text, or one that begins no item, leaves the
+    // selection as it is.
     void ComboText(int id, std::string& field);
 
 private:
