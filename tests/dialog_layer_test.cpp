@@ -258,6 +258,13 @@ protected:
     }
     void TearDown() override { DeleteTestKey(); }
     static void DeleteTestKey() { SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\QuandrelTests"); }
+    // The section's key, opened directly.
+    static HKEY OpenSection(REGSAM access) {
+        HKEY key = nullptr;
+        RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\QuandrelTests\\Profile\\1.00\\Settings", 0,
+                      access, &key);
+        return key;
+    }
 
     ui::Profile profile;
 };
@@ -267,10 +274,8 @@ TEST_F(ProfileTest, WrittenStringsReadBackFromTheUsersKey) {
     ASSERT_TRUE(profile.WriteString("Settings", "Value", "t:1b:2l:3r:4"));
     EXPECT_EQ(profile.GetString("Settings", "Value", "default"), "t:1b:2l:3r:4");
 
-    HKEY key;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\QuandrelTests\\Profile\\1.00\\Settings",
-                            0, KEY_READ, &key),
-              ERROR_SUCCESS);
+    HKEY key = OpenSection(KEY_READ);
+    ASSERT_NE(key, nullptr);
     char data[64] = {};
     DWORD size = sizeof data;
     DWORD type = 0;
@@ -287,10 +292,8 @@ TEST_F(ProfileTest, MissingOrNonStringValuesGiveTheDefault) {
     ASSERT_TRUE(profile.WriteString("Settings", "Other", "x"));
     EXPECT_EQ(profile.GetString("Settings", "Missing", "default"), "default");
 
-    HKEY key;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\QuandrelTests\\Profile\\1.00\\Settings",
-                            0, KEY_WRITE, &key),
-              ERROR_SUCCESS);
+    HKEY key = OpenSection(KEY_WRITE);
+    ASSERT_NE(key, nullptr);
     const DWORD number = 7;
     RegSetValueExA(key, "Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
                    sizeof number);

@@ -240,20 +240,35 @@ TEST_F(MainDialogTest, APathOfExactly260CharactersIsNotTooLong) {
     }
 }
 
-TEST_F(MainDialogTest, SwitchingTheDataFormatEmptiesDataAndResults) {
+TEST_F(MainDialogTest, SwitchingAFormatEmptiesItsTextAndTheResults) {
+    struct Case {
+        int list;
+        int edit;
+        int first;
+        int second;
+        std::string MainDialog::*formatText;
+    };
+    const Case cases[] = {
+        {IDC_DATA_FORMAT, IDC_DATA, FormatText, FormatHex, &MainDialog::dataFormatText},
+        {IDC_KEY_FORMAT, IDC_KEY, KeyText, KeyHex, &MainDialog::keyFormatText},
+    };
     Open();
-    Choose(IDC_DATA_FORMAT, FormatText);
-    Type(IDC_DATA, "abc");
-    ShowMarkers();
+    Click(IDC_HMAC, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        Choose(c.list, c.first);
+        Type(c.edit, "abc");
+        ShowMarkers();
 
-    Choose(IDC_DATA_FORMAT, FormatText);  // the item already chosen: nothing changes
-    EXPECT_EQ(Text(IDC_DATA), "abc");
-    EXPECT_EQ(Result(Md5), "marker");
+        Choose(c.list, c.first);  // the item already chosen: nothing changes
+        EXPECT_EQ(Text(c.edit), "abc");
+        EXPECT_EQ(Result(Md5), "marker");
 
-    Choose(IDC_DATA_FORMAT, FormatHex);
-    EXPECT_EQ(Text(IDC_DATA), "");
-    EXPECT_EQ(dialog.dataFormatText, "Hex string");
-    for (int row = 0; row < MainDialog::kRowCount; ++row) EXPECT_EQ(Result(row), "") << row;
+        Choose(c.list, c.second);
+        EXPECT_EQ(Text(c.edit), "");
+        EXPECT_EQ(dialog.*c.formatText, "Hex string");
+        for (int row = 0; row < MainDialog::kRowCount; ++row) EXPECT_EQ(Result(row), "") << row;
+    }
 }
 
 TEST_F(MainDialogTest, TheBrowseButtonShowsOnlyForFiles) {
@@ -273,22 +288,6 @@ TEST_F(MainDialogTest, TheBrowseButtonShowsOnlyForFiles) {
         EXPECT_EQ(Visible(IDC_BROWSE), c.buttonShown) << c.format;
         EXPECT_EQ(ClientRect(IDC_DATA).right, c.dataRight) << c.format;
     }
-}
-
-TEST_F(MainDialogTest, SwitchingTheKeyFormatEmptiesKeyAndResults) {
-    Open();
-    Click(IDC_HMAC, true);
-    Type(IDC_KEY, "secret");
-    ShowMarkers();
-
-    Choose(IDC_KEY_FORMAT, KeyText);
-    EXPECT_EQ(Text(IDC_KEY), "secret");
-    EXPECT_EQ(Result(Md5), "marker");
-
-    Choose(IDC_KEY_FORMAT, KeyHex);
-    EXPECT_EQ(Text(IDC_KEY), "");
-    EXPECT_EQ(dialog.keyFormatText, "Hex string");
-    for (int row = 0; row < MainDialog::kRowCount; ++row) EXPECT_EQ(Result(row), "") << row;
 }
 
 TEST_F(MainDialogTest, EditingDataOrKeyEmptiesTheResults) {

@@ -108,34 +108,26 @@ INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool MainDialog::OnCommand(int id, int code, HWND control) {
-    switch (id) {
-    case IDC_HMAC:
-        if (code != BN_CLICKED) return false;
-        OnHmacClicked();
-        return true;
-    case IDC_DATA_FORMAT:
-        if (code != CBN_SELENDOK) return false;
-        OnDataFormatChosen();
-        return true;
-    case IDC_KEY_FORMAT:
-        if (code != CBN_SELENDOK) return false;
-        OnKeyFormatChosen();
-        return true;
-    case IDC_DATA:
-    case IDC_KEY:
-        if (code != EN_CHANGE) return false;
-        OnInputEdited();
-        return true;
-    case IDC_BROWSE:
-        if (code != BN_CLICKED) return false;
-        BrowseForFile();
-        return true;
-    case IDC_HELP_BUTTON:
-        if (code != BN_CLICKED) return false;
-        ShowHelp();
-        return true;
-    default:
-        break;
+    // Which command or notification of which control runs which handler.
+    struct Route {
+        int id;
+        int code;
+        void (MainDialog::*handler)();
+    };
+    static const Route kRoutes[] = {
+        {IDC_HMAC, BN_CLICKED, &MainDialog::OnHmacClicked},
+        {IDC_DATA_FORMAT, CBN_SELENDOK, &MainDialog::OnDataFormatChosen},
+        {IDC_KEY_FORMAT, CBN_SELENDOK, &MainDialog::OnKeyFormatChosen},
+        {IDC_DATA, EN_CHANGE, &MainDialog::OnInputEdited},
+        {IDC_KEY, EN_CHANGE, &MainDialog::OnInputEdited},
+        {IDC_BROWSE, BN_CLICKED, &MainDialog::BrowseForFile},
+        {IDC_HELP_BUTTON, BN_CLICKED, &MainDialog::ShowHelp},
+    };
+    for (const Route& route : kRoutes) {
+        if (route.id == id && route.code == code) {
+            (this->*route.handler)();
+            return true;
+        }
     }
     for (int row = 0; row < kRowCount; ++row) {
         if (kRows[row].checkId == id && code == BN_CLICKED) {
