@@ -151,14 +151,14 @@ std::string PathOfLength(std::size_t length) {
     const std::size_t base = path.size() + std::string("quandrel-abc.txt").size();
     const std::string name = (length - base) % 2 == 0 ? "quandrel-abc.txt" : "quandrel-abc1.txt";
     while (path.size() + name.size() < length) path += ".\\";
-    ui_test::WriteFile(ui_test::TempFolder() + name, "abc");
+    ui_test::WriteBytes(ui_test::TempFolder() + name, "abc");
     return path + name;
 }
 
 std::vector<CalculateCase> CalculateCases() {
     const std::string folder = ui_test::TempFolder();
     const std::string abcFile = folder + "quandrel-abc.txt";
-    ui_test::WriteFile(abcFile, "abc");
+    ui_test::WriteBytes(abcFile, "abc");
     const std::string missingFile = folder + "quandrel-missing.bin";
     DeleteFileA(missingFile.c_str());
     const std::string path261 = PathOfLength(261);
@@ -445,7 +445,7 @@ TEST_F(MainDialogTest, AllDefaultRowsOfText) {
 
 TEST_F(MainDialogTest, APresetPathIsDigestedBeforeTheWindowShows) {
     const std::string path = ui_test::TempFolder() + "quandrel-abc.txt";
-    ui_test::WriteFile(path, "abc");
+    ui_test::WriteBytes(path, "abc");
     dialog.dataText = path;
     dialog.algorithmChecked[Md4] = true;
     Open();

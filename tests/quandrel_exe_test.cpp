@@ -134,7 +134,7 @@ const char kSettingsKey[] = "Software\\Ferrowby\\Quandrel\\2.02\\Settings";
 
 TEST(QuandrelExe, StartedWithAFileShowsItsDigests) {
     const std::string path = ui_test::TempFolder() + "quandrel-e2e-abc.txt";
-    ui_test::WriteFile(path, "abc");
+    ui_test::WriteBytes(path, "abc");
     ProgramRun run("\"" + path + "\"");
     ASSERT_TRUE(run.Started()) << QuandrelExe();
     HWND window = run.MainWindow();

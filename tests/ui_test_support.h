@@ -45,7 +45,7 @@ inline std::string TempFolder() {
 }
 
 // Writes `bytes` to `path`, replacing what was there.
-inline void WriteFile(const std::string& path, const std::string& bytes) {
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << bytes;
 }
