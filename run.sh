@@ -11,8 +11,10 @@ if [ -z "$DISPLAY" ]; then
   start_private_display
 fi
 prepare_wine
-if [ -f "$ROOT/build/mingw/ui/Quandrel.exe" ]; then
-  exec wine "$ROOT/build/mingw/ui/Quandrel.exe" "$@"
+# The program takes Windows paths; switches such as /install pass unchanged.
+if [ $# -eq 1 ]; then
+  case "$1" in
+    /*/* | [!/]*) set -- "$(winepath -w "$1")" ;;
+  esac
 fi
-# Until the window exists, show the engine at work through its tests.
-exec wine "$ROOT/build/mingw/tests/engine_tests.exe"
+exec wine "$ROOT/build/mingw/ui/Quandrel.exe" "$@"

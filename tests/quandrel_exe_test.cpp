@@ -1,0 +1,215 @@
+// The real Quandrel.exe, started as a user starts it, watched from outside:
+// its window is found by its process, its controls are read with WM_GETTEXT,
+// and the registry is checked after a maintenance run.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <shlwapi.h>
+
+#include <cstring>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ui_test_support.h"
+
+namespace {
+
+constexpr DWORD kPatience = 60000;  // a guard against a hung program, not a timing
+
+std::string QuandrelExe() {
+    char path[MAX_PATH + 1];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path, length);
+    folder.erase(folder.find_last_of('\\') + 1);
+    std::string exe = folder + QUANDREL_EXE_FROM_TESTS;
+    for (char& c : exe) {
+        if (c == '/') c = '\\';
+    }
+    return exe;
+}
+
+// One run of the program; a run still going at the end is stopped.
+class ProgramRun {
+public:
+    explicit ProgramRun(const std::string& arguments) {
+        std::string commandLine = "\"" + QuandrelExe() + "\" " + arguments;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        started_ = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                  nullptr, &startup, &process_) != FALSE;
+    }
+    ~ProgramRun() {
+        if (!started_) return;
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(process_.hProcess, 1);
+            WaitForSingleObject(process_.hProcess, kPatience);
+        }
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    bool Started() const { return started_; }
+
+    // True with the exit code once the program has ended by itself.
+    bool Exited(DWORD* code) const {
+        if (WaitForSingleObject(process_.hProcess, kPatience) != WAIT_OBJECT_0) return false;
+        return GetExitCodeProcess(process_.hProcess, code) != FALSE;
+    }
+
+    // The program's visible main window (the one with the data-format list).
+    HWND MainWindow() const {
+        for (DWORD waited = 0; waited < kPatience; waited += 100) {
+            Search search{process_.dwProcessId, nullptr};
+            EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
+            if (search.found != nullptr) return search.found;
+            if (WaitForSingleObject(process_.hProcess, 100) == WAIT_OBJECT_0) return nullptr;
+        }
+        return nullptr;
+    }
+
+private:
+    struct Search {
+        DWORD processId;
+        HWND found;
+    };
+    static BOOL CALLBACK FindMainWindow(HWND window, LPARAM lParam) {
+        auto* search = reinterpret_cast<Search*>(lParam);
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        if (processId != search->processId || !IsWindowVisible(window) ||
+            GetDlgItem(window, 1030) == nullptr) {
+            return TRUE;
+        }
+        search->found = window;
+        return FALSE;
+    }
+
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
+// The text of every child control, by control id, read from outside.
+std::map<int, std::string> ControlTexts(HWND window) {
+    std::map<int, std::string> texts;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM lParam) -> BOOL {
+            const LRESULT length = SendMessageA(child, WM_GETTEXTLENGTH, 0, 0);
+            std::string text(std::size_t(length) + 1, '\0');
+            const LRESULT copied = SendMessageA(child, WM_GETTEXT, WPARAM(text.size()),
+                                                reinterpret_cast<LPARAM>(&text[0]));
+            text.resize(copied > 0 ? std::size_t(copied) : 0);
+            (*reinterpret_cast<std::map<int, std::string>*>(lParam))[GetDlgCtrlID(child)] = text;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+bool KeyExists(const char* path) {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+void WriteValue(const char* path, const char* name, const char* value) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                   DWORD(std::strlen(value) + 1));
+    RegCloseKey(key);
+}
+
+const char kProgramKey[] = "Software\\Ferrowby\\Quandrel";
+const char kMakerKey[] = "Software\\Ferrowby";
+const char kSettingsKey[] = "Software\\Ferrowby\\Quandrel\\2.02\\Settings";
+
+TEST(QuandrelExe, StartedWithAFileShowsItsDigests) {
+    const std::string path = ui_test::TempFolder() + "quandrel-e2e-abc.txt";
+    ui_test::WriteBytes(path, "abc");
+    ProgramRun run("\"" + path + "\"");
+    ASSERT_TRUE(run.Started()) << QuandrelExe();
+    HWND window = run.MainWindow();
+    ASSERT_NE(window, nullptr) << "no main window";
+
+    std::map<int, std::string> texts = ControlTexts(window);
+    EXPECT_EQ(texts[1030], "File");
+    EXPECT_EQ(texts[1002], path);
+    // The rows ticked by default: MD5, SHA1, RIPEMD160, CRC32.
+    struct Row {
+        int checkId;
+        int resultId;
+        const char* digest;  // null: not ticked, the box stays empty
+    };
+    const Row rows[] = {
+        {1008, 1009, "900150983cd24fb0d6963f7d28e17f72"},
+        {1038, 1037, nullptr},
+        {1010, 1011, "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {1018, 1019, "8eb208f7e05d987a9b044a8e98c6b087f15a0bfc"},
+        {1024, 1025, "352441c2"},
+        {1006, 1007, nullptr},
+    };
+    for (const Row& row : rows) {
+        const bool ticked = row.digest != nullptr;
+        EXPECT_EQ(SendMessageA(GetDlgItem(window, row.checkId), BM_GETCHECK, 0, 0),
+                  ticked ? BST_CHECKED : BST_UNCHECKED)
+            << row.checkId;
+        EXPECT_EQ(texts[row.resultId], ticked ? row.digest : "") << row.resultId;
+    }
+
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    DWORD code = 1;
+    ASSERT_TRUE(run.Exited(&code));
+    EXPECT_EQ(code, 0u);
+}
+
+TEST(QuandrelExe, InstallAndUninstallRemoveTheSettingsWithoutAWindow) {
+    struct Case {
+        const char* argument;
+        bool otherProduct;  // the maker's key holds another product too
+    };
+    for (const Case& c : {Case{"/install", false}, Case{"/uninstall", false},
+                          Case{"/install", true}, Case{"/uninstall", true}}) {
+        SCOPED_TRACE(std::string(c.argument) + (c.otherProduct ? " beside another product" : ""));
+        WriteValue(kSettingsKey, "CheckBoxes", "01010001000010");
+        WriteValue("Software\\Ferrowby\\Quandrel\\1.00\\Settings", "ComboBoxes", "00");
+        if (c.otherProduct) WriteValue("Software\\Ferrowby\\Tallisk", "Seen", "1");
+
+        ProgramRun run(c.argument);
+        ASSERT_TRUE(run.Started());
+        DWORD code = 1;
+        ASSERT_TRUE(run.Exited(&code)) << "the program did not end by itself";
+        EXPECT_EQ(code, 0u);
+        EXPECT_FALSE(KeyExists(kProgramKey));
+        EXPECT_EQ(KeyExists(kMakerKey), c.otherProduct);
+        SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey);
+    }
+}
+
+TEST(QuandrelExe, OtherArgumentsOpenTheWindowAndKeepTheSettings) {
+    for (const char* arguments : {"/INSTALL", "/help", "/install extra"}) {
+        SCOPED_TRACE(arguments);
+        WriteValue(kSettingsKey, "CheckBoxes", "01010001000010");
+        ProgramRun run(arguments);
+        ASSERT_TRUE(run.Started());
+        HWND window = run.MainWindow();
+        ASSERT_NE(window, nullptr) << "no main window";
+        EXPECT_EQ(ControlTexts(window)[1002], "");
+        EXPECT_TRUE(KeyExists(kSettingsKey));
+        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        DWORD code = 1;
+        ASSERT_TRUE(run.Exited(&code));
+        EXPECT_EQ(code, 0u);
+    }
+    SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "application.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <shlwapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/calculator.h"
+#include "main_dialog.h"
+#include "win32.h"
+
+namespace ui {
+
+StartRequest ParseCommandLine(const std::vector<std::string>& arguments) {
+    StartRequest request;
+    if (arguments.size() != 1) return request;
+    const std::string& argument = arguments[0];
+    if (argument == "/install" || argument == "/uninstall") {
+        request.removeSettings = true;
+    } else if (argument.empty() || argument[0] != '/') {
+        request.path = argument;
+    }
+    return request;
+}
+
+std::vector<std::string> CommandLineArguments() {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < __argc; ++i) arguments.emplace_back(__argv[i]);
+    return arguments;
+}
+
+namespace {
+
+// Whether the key exists and holds neither subkeys nor values.
+bool IsEmptyKey(const char* path) {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    DWORD subKeys = 0;
+    DWORD values = 0;
+    const LONG status = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, nullptr,
+                                         nullptr, &values, nullptr, nullptr, nullptr, nullptr);
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS && subKeys == 0 && values == 0;
+}
+
+}  // namespace
+
+void RemoveProgramKeys(const char* programKey, const char* makerKey) {
+    if (SHDeleteKeyA(HKEY_CURRENT_USER, programKey) != ERROR_SUCCESS) return;
+    // Some versions of SHDeleteEmptyKeyA look at subkeys only; the maker's
+    // values must survive, so emptiness is checked here first.
+    if (IsEmptyKey(makerKey)) SHDeleteEmptyKeyA(HKEY_CURRENT_USER, makerKey);
+}
+
+int Application::Run(const std::vector<std::string>& arguments) {
+    InitInstance(arguments);
+    return ExitInstance();
+}
+
+bool Application::InitInstance(const std::vector<std::string>& arguments) {
+    const StartRequest request = ParseCommandLine(arguments);
+    if (request.removeSettings) {
+        RemoveSettingsKey();
+        maintenanceRun = true;
+        return false;
+    }
+
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    SetProfileLocation(kMakerName);
+
+    engine::BusyIndicator* previousIndicator = engine::SetBusyIndicator(&waitCursor);
+    {
+        MainDialog dialog(profile);
+        dialog.dataText = request.path;
+        dialog.DoModal();
+    }
+    engine::SetBusyIndicator(previousIndicator);
+    return false;
+}
+
+int Application::ExitInstance() {
+    // A maintenance run ends at once; a normal run has nothing left to clean up.
+    return 0;
+}
+
+void Application::SetProfileLocation(const std::string& registryKeyName) {
+    profile.SetLocation(registryKeyName,
+                        std::string(kProductName) + "\\" + MakeVersionText(false));
+}
+
+std::string Application::MakeVersionText(bool withBuildNumber) {
+    char text[64];
+    if (withBuildNumber) {
+        std::snprintf(text, sizeof text, "%d.%02d.%05d", kMajorVersion, kMinorVersion,
+                      kBuildNumber);
+    } else {
+        std::snprintf(text, sizeof text, "%d.%02d", kMajorVersion, kMinorVersion);
+    }
+    return text;
+}
+
+void Application::RemoveSettingsKey() {
+    RemoveProgramKeys(kProgramKey, kMakerKey);
+}
+
+std::string Application::WebPageAddress(const char* path) {
+    std::string address = QUANDREL_WEB_ADDRESS;
+    if (path != nullptr) address += path;
+    address += "?source=";
+    address += kProductName;
+    address += ".exe";
+    return address;
+}
+
+void Application::OpenWebPage(const char* path) {
+    ShellExecuteA(nullptr, "open", WebPageAddress(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace ui

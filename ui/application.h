@@ -1,0 +1,71 @@
+// The application: the command line, the settings location, the version text
+// and the maker's web pages.
+#ifndef QUANDREL_UI_APPLICATION_H
+#define QUANDREL_UI_APPLICATION_H
+
+#include <string>
+#include <vector>
+
+#include "profile.h"
+#include "wait_cursor.h"
+
+namespace ui {
+
+// What a command line asks for. `arguments` excludes the program name.
+struct StartRequest {
+    bool removeSettings = false;  // exactly "/install" or "/uninstall"
+    std::string path;             // one argument not starting with '/': digest it at once
+};
+StartRequest ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The arguments of this process after the program name, split by the C
+// runtime the usual Windows way (blanks separate, double quotes group).
+std::vector<std::string> CommandLineArguments();
+
+// Deletes `programKey` under HKEY_CURRENT_USER with everything in it and,
+// only when that succeeded, `makerKey` if it is left empty.
+void RemoveProgramKeys(const char* programKey, const char* makerKey);
+
+class Application {
+public:
+    static constexpr const char* kProductName = "Quandrel";
+    static constexpr const char* kMakerName = "Ferrowby";
+    static constexpr int kMajorVersion = 2;
+    static constexpr int kMinorVersion = 2;
+    static constexpr int kBuildNumber = 337;
+    static constexpr const char* kProgramKey = "Software\\Ferrowby\\Quandrel";
+    static constexpr const char* kMakerKey = "Software\\Ferrowby";
+
+    // InitInstance, then ExitInstance; the result is the exit code.
+    int Run(const std::vector<std::string>& arguments);
+
+    // Either removes the settings, or runs the main dialog until it closes.
+    // Returns false: the program ends once it returns.
+    bool InitInstance(const std::vector<std::string>& arguments);
+    int ExitInstance();
+    // Whether this run only removed the settings.
+    bool MaintenanceRun() const { return maintenanceRun; }
+
+    // Settings go to HKEY_CURRENT_USER\Software\<registryKeyName>\Quandrel\<version>.
+    void SetProfileLocation(const std::string& registryKeyName);
+    const Profile& GetProfile() const { return profile; }
+
+    // "2.02", or "2.02.00337" with the build number.
+    static std::string MakeVersionText(bool withBuildNumber);
+    // Deletes the program's key and, when empty then, the maker's key.
+    static void RemoveSettingsKey();
+    // The maker's web site address, then `path` (null for the home page),
+    // then "?source=Quandrel.exe".
+    static std::string WebPageAddress(const char* path);
+    // Opens WebPageAddress(path) with the shell.
+    static void OpenWebPage(const char* path = nullptr);
+
+private:
+    bool maintenanceRun = false;
+    Profile profile;
+    WaitCursor waitCursor;
+};
+
+}  // namespace ui
+
+#endif

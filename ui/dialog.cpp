@@ -1,0 +1,231 @@
+#include "dialog.h"
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "message_box.h"
+#include "resource.h"
+
+namespace ui {
+
+std::string WindowText(HWND window) {
+    const int length = GetWindowTextLengthA(window);
+    if (length <= 0) return std::string();
+    std::vector<char> text(std::size_t(length) + 1, '\0');
+    const int copied = GetWindowTextA(window, text.data(), length + 1);
+    return std::string(text.data(), copied > 0 ? std::size_t(copied) : 0);
+}
+
+std::string ComboItemText(HWND combo, int index) {
+    const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, WPARAM(index), 0);
+    if (length == CB_ERR) return std::string();
+    std::vector<char> text(std::size_t(length) + 1, '\0');
+    const LRESULT copied =
+        SendMessageA(combo, CB_GETLBTEXT, WPARAM(index), reinterpret_cast<LPARAM>(text.data()));
+    return std::string(text.data(), copied > 0 ? std::size_t(copied) : 0);
+}
+
+void DataExchange::Text(int id, std::string& field) {
+    HWND control = Control(id);
+    if (control == nullptr) return;
+    if (save_) {
+        field = WindowText(control);
+    } else if (WindowText(control) != field) {
+        SetWindowTextA(control, field.c_str());
+    }
+}
+
+void DataExchange::Check(int id, bool& field) {
+    HWND control = Control(id);
+    if (control == nullptr) return;
+    if (save_) {
+        field = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    } else {
+        SendMessageA(control, BM_SETCHECK, field ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+}
+
+void DataExchange::ComboText(int id, std::string& field) {
+    HWND control = Control(id);
+    if (control == nullptr) return;
+    if (save_) {
+        const LRESULT selected = SendMessageA(control, CB_GETCURSEL, 0, 0);
+        field = selected == CB_ERR ? std::string() : ComboItemText(control, int(selected));
+    } else if (!field.empty()) {
+        SendMessageA(control, CB_SELECTSTRING, WPARAM(-1),
+                     reinterpret_cast<LPARAM>(field.c_str()));
+    }
+}
+
+Dialog::~Dialog() {
+    Destroy();
+}
+
+bool Dialog::Create(HWND owner) {
+    if (window_ != nullptr) return true;
+    ending_ = false;
+    result_ = 0;
+    return CreateDialogParamA(ResourceModule(), MAKEINTRESOURCEA(templateId_), owner, DialogProc,
+                              reinterpret_cast<LPARAM>(this)) != nullptr;
+}
+
+int Dialog::DoModal(HWND owner) {
+    if (!Create(owner)) return -1;
+    const bool disableOwner = owner != nullptr && IsWindowEnabled(owner);
+    if (disableOwner) EnableWindow(owner, FALSE);
+    modal_ = true;
+    MSG message;
+    while (!ending_ && window_ != nullptr) {
+        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        if (got == -1) break;
+        if (got == 0) {
+            // WM_QUIT ends the dialog and is passed on to the loop outside.
+            PostQuitMessage(int(message.wParam));
+            break;
+        }
+        if (PreTranslateMessage(message)) continue;
+        if (window_ != nullptr && IsDialogMessageA(window_, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    // The owner is enabled first so that it, and no other window, becomes
+    // active when the dialog goes.
+    if (disableOwner) EnableWindow(owner, TRUE);
+    Destroy();
+    modal_ = false;
+    return result_;
+}
+
+void Dialog::Destroy() {
+    if (window_ != nullptr) DestroyWindow(window_);
+}
+
+void Dialog::EndDialog(int result) {
+    result_ = result;
+    ending_ = true;
+    if (!modal_) Destroy();
+}
+
+bool Dialog::UpdateData(bool save) {
+    if (window_ == nullptr) return false;
+    // Restores the flag however the exchange ends.
+    struct ExchangeScope {
+        bool& flag;
+        bool previous;
+        ~ExchangeScope() { flag = previous; }
+    } scope{exchanging_, exchanging_};
+    exchanging_ = true;
+    DataExchange exchange(window_, save);
+    DoDataExchange(exchange);
+    return true;
+}
+
+INT_PTR Dialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInitDialog() ? TRUE : FALSE;
+    case WM_COMMAND: {
+        HWND control = reinterpret_cast<HWND>(lParam);
+        // A notification raised by our own data exchange.
+        if (control != nullptr && exchanging_) return TRUE;
+        return OnCommand(LOWORD(wParam), HIWORD(wParam), control) ? TRUE : FALSE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+bool Dialog::OnInitDialog() {
+    AddInitialListItems();
+    UpdateData(false);
+    return true;
+}
+
+bool Dialog::OnCommand(int id, int, HWND) {
+    switch (id) {
+    case IDOK:
+        OnOK();
+        return true;
+    case IDCANCEL:
+        OnCancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Dialog::OnOK() {
+    if (UpdateData(true)) EndDialog(IDOK);
+}
+
+void Dialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+void Dialog::ShowMessage(unsigned stringId) {
+    ui::ShowMessage(window_, stringId);
+}
+
+void Dialog::SetMessageResult(LRESULT result) {
+    if (window_ != nullptr) SetWindowLongPtrA(window_, DWLP_MSGRESULT, result);
+}
+
+// The template's "LISTITEMS" resource: per list a 16-bit control id and its
+// items as zero-terminated strings up to an empty one; id 0 ends the list.
+void Dialog::AddInitialListItems() {
+    HRSRC found = FindResourceA(ResourceModule(), MAKEINTRESOURCEA(templateId_), "LISTITEMS");
+    if (found == nullptr) return;
+    HGLOBAL loaded = LoadResource(ResourceModule(), found);
+    const char* data = loaded != nullptr ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+    if (data == nullptr) return;
+    const char* const end = data + SizeofResource(ResourceModule(), found);
+    while (end - data >= 2) {
+        std::uint16_t id;
+        std::memcpy(&id, data, sizeof id);
+        data += sizeof id;
+        if (id == 0) break;
+        HWND list = Item(id);
+        while (data < end && *data != '\0') {
+            const char* item = data;
+            while (data < end && *data != '\0') ++data;
+            if (data == end) return;  // an unterminated item: a broken resource
+            if (list != nullptr) SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+            ++data;
+        }
+        ++data;  // the empty string that ends this list
+    }
+}
+
+INT_PTR CALLBACK Dialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Dialog* dialog;
+    if (message == WM_INITDIALOG) {
+        dialog = reinterpret_cast<Dialog*>(lParam);
+        SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(dialog));
+        dialog->window_ = window;
+        RECT rect;
+        GetWindowRect(window, &rect);
+        dialog->creationSize_ = SIZE{rect.right - rect.left, rect.bottom - rect.top};
+    } else {
+        dialog = reinterpret_cast<Dialog*>(GetWindowLongPtrA(window, DWLP_USER));
+    }
+    // Messages sent while the window is created, before WM_INITDIALOG.
+    if (dialog == nullptr) return FALSE;
+
+    INT_PTR result;
+    try {
+        result = dialog->HandleMessage(message, wParam, lParam);
+    } catch (const std::bad_alloc&) {
+        // The command is abandoned; the dialog carries on.
+        ui::ShowMessage(window, IDS_OUT_OF_MEMORY);
+        result = message == WM_INITDIALOG ? TRUE : FALSE;
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrA(window, DWLP_USER, 0);
+        dialog->window_ = nullptr;
+    }
+    return result;
+}
+
+}  // namespace ui

@@ -1,0 +1,432 @@
+#include "main_dialog.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
+#include "message_box.h"
+#include "resource.h"
+
+namespace ui {
+
+namespace {
+
+// Longest path the File format accepts, in characters.
+constexpr std::size_t kMaxPathLength = 260;
+// Rows 9 to 12 (MD2, Adler-32, CRC-32, eDonkey/eMule) have no HMAC form.
+constexpr int kFirstRowWithoutHmac = 9;
+
+void TrimTrailingWhiteSpace(std::string& text) {
+    const std::size_t end = text.find_last_not_of(" \t\n\v\f\r");
+    text.erase(end == std::string::npos ? 0 : end + 1);
+}
+
+void RemoveSpaces(std::string& text) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (char c : text) {
+        if (c != ' ') kept += c;
+    }
+    text.swap(kept);
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+}  // namespace
+
+const MainDialog::AlgorithmRow MainDialog::kRows[kRowCount] = {
+    {IDC_CHECK_MD5, IDC_RESULT_MD5},             // 0
+    {IDC_CHECK_MD4, IDC_RESULT_MD4},             // 1
+    {IDC_CHECK_SHA1, IDC_RESULT_SHA1},           // 2
+    {IDC_CHECK_SHA256, IDC_RESULT_SHA256},       // 3
+    {IDC_CHECK_SHA384, IDC_RESULT_SHA384},       // 4
+    {IDC_CHECK_SHA512, IDC_RESULT_SHA512},       // 5
+    {IDC_CHECK_RIPEMD160, IDC_RESULT_RIPEMD160}, // 6
+    {IDC_CHECK_PANAMA, IDC_RESULT_PANAMA},       // 7
+    {IDC_CHECK_TIGER, IDC_RESULT_TIGER},         // 8
+    {IDC_CHECK_MD2, IDC_RESULT_MD2},             // 9
+    {IDC_CHECK_ADLER32, IDC_RESULT_ADLER32},     // 10
+    {IDC_CHECK_CRC32, IDC_RESULT_CRC32},         // 11
+    {IDC_CHECK_EDONKEY, IDC_RESULT_EDONKEY},     // 12
+};
+
+MainDialog::MainDialog(const Profile& settings)
+    : Dialog(IDD_MAIN),
+      profile(settings),
+      appIcon(LoadIconA(ResourceModule(), MAKEINTRESOURCEA(IDI_APPLICATION_ICON))),
+      smallIcon(static_cast<HICON>(LoadImageA(
+          ResourceModule(), MAKEINTRESOURCEA(IDI_APPLICATION_ICON), IMAGE_ICON,
+          GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED))),
+      calculator(std::make_unique<engine::Calculator>()) {
+    // MD5, SHA-1, RIPEMD-160 and CRC-32 until the settings say otherwise.
+    for (int row : {0, 2, 6, 11}) algorithmChecked[row] = true;
+}
+
+MainDialog::~MainDialog() {
+    // Destroyed here, while WM_DESTROY still reaches this class.
+    Destroy();
+    if (logoBitmap != nullptr) DeleteObject(logoBitmap);
+    if (sizeGripBitmap != nullptr) DeleteObject(sizeGripBitmap);
+}
+
+void MainDialog::DoDataExchange(DataExchange& exchange) {
+    exchange.ComboText(IDC_DATA_FORMAT, dataFormatText);
+    exchange.Text(IDC_DATA, dataText);
+    exchange.Check(IDC_HMAC, hmacChecked);
+    exchange.ComboText(IDC_KEY_FORMAT, keyFormatText);
+    exchange.Text(IDC_KEY, keyText);
+    for (int row = 0; row < kRowCount; ++row) {
+        exchange.Check(kRows[row].checkId, algorithmChecked[row]);
+        exchange.Text(kRows[row].resultId, resultText[row]);
+    }
+}
+
+INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == IDM_ABOUT) {
+            ShowAboutBox();
+            return TRUE;
+        }
+        return FALSE;
+    case WM_PAINT:
+        if (IsIconic(Window())) {
+            PaintMinimised();
+            return TRUE;
+        }
+        return FALSE;
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<INT_PTR>(appIcon);
+    case WM_DESTROY:
+        SaveSettings();
+        return FALSE;
+    default:
+        return Dialog::HandleMessage(message, wParam, lParam);
+    }
+}
+
+bool MainDialog::OnCommand(int id, int code, HWND control) {
+    // Which command or notification of which control runs which handler.
+    struct Route {
+        int id;
+        int code;
+        void (MainDialog::*handler)();
+    };
+    static const Route kRoutes[] = {
+        {IDC_HMAC, BN_CLICKED, &MainDialog::OnHmacClicked},
+        {IDC_DATA_FORMAT, CBN_SELENDOK, &MainDialog::OnDataFormatChosen},
+        {IDC_KEY_FORMAT, CBN_SELENDOK, &MainDialog::OnKeyFormatChosen},
+        {IDC_DATA, EN_CHANGE, &MainDialog::OnInputEdited},
+        {IDC_KEY, EN_CHANGE, &MainDialog::OnInputEdited},
+        {IDC_BROWSE, BN_CLICKED, &MainDialog::BrowseForFile},
+        {IDC_HELP_BUTTON, BN_CLICKED, &MainDialog::ShowHelp},
+    };
+    for (const Route& route : kRoutes) {
+        if (route.id == id && route.code == code) {
+            (this->*route.handler)();
+            return true;
+        }
+    }
+    for (int row = 0; row < kRowCount; ++row) {
+        if (kRows[row].checkId == id && code == BN_CLICKED) {
+            OnAlgorithmClicked(row);
+            return true;
+        }
+    }
+    return Dialog::OnCommand(id, code, control);
+}
+
+bool MainDialog::OnInitDialog() {
+    Dialog::OnInitDialog();
+    AddAboutMenuItem();
+    SendMessageA(Window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(appIcon));
+    SendMessageA(Window(), WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(smallIcon != nullptr ? smallIcon : appIcon));
+    EnableToolTips();
+    createWidth = CreationSize().cx;
+    createHeight = CreationSize().cy;
+    CaptureLayout();
+    LoadSettings();
+    RestoreWindowPlacement();
+    ShowSizeGrip();
+    ShowLogo();
+
+    HWND dataFormats = Item(IDC_DATA_FORMAT);
+    if (storedDataFormat >= 0 && storedDataFormat < SendMessageA(dataFormats, CB_GETCOUNT, 0, 0)) {
+        SelectIndex(IDC_DATA_FORMAT, storedDataFormat);
+    }
+    RefreshDataFormat();
+    HWND keyFormats = Item(IDC_KEY_FORMAT);
+    if (storedKeyFormat >= 0 && storedKeyFormat < SendMessageA(keyFormats, CB_GETCOUNT, 0, 0)) {
+        SelectIndex(IDC_KEY_FORMAT, storedKeyFormat);
+    }
+    ApplyHmacMode();
+
+    // A path from the command line is digested before the window shows.
+    if (!dataText.empty()) {
+        SelectIndex(IDC_DATA_FORMAT, engine::DataFile);
+        dataFormatText = ComboItemText(dataFormats, engine::DataFile);
+        RefreshDataFormat();
+        UpdateData(false);
+        OnOK();
+    }
+    AcceptDroppedFiles();
+    return true;
+}
+
+void MainDialog::AddAboutMenuItem() {
+    HMENU menu = GetSystemMenu(Window(), FALSE);
+    if (menu == nullptr) return;
+    const std::string about = LoadResourceString(IDS_ABOUT_MENU);
+    if (about.empty()) return;
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_STRING, IDM_ABOUT, about.c_str());
+}
+
+// The controls show no tooltips.
+void MainDialog::EnableToolTips() {}
+
+// The controls keep their template places; nothing to record.
+void MainDialog::CaptureLayout() {}
+
+// No stored settings are read: the defaults stand.
+void MainDialog::LoadSettings() {}
+
+// The window opens where the template places it.
+void MainDialog::RestoreWindowPlacement() {}
+
+// Dropped files are not accepted.
+void MainDialog::AcceptDroppedFiles() {}
+
+// Nothing is stored when the window closes.
+void MainDialog::SaveSettings() {}
+
+// The About entry of the system menu opens nothing.
+void MainDialog::ShowAboutBox() {}
+
+// The browse button chooses nothing.
+void MainDialog::BrowseForFile() {}
+
+// The Help button opens nothing.
+void MainDialog::ShowHelp() {}
+
+void MainDialog::ShowSizeGrip() {
+    sizeGripBitmap = LoadBitmapA(nullptr, MAKEINTRESOURCEA(OBM_SIZE));
+    if (sizeGripBitmap == nullptr) return;
+    SendDlgItemMessageA(Window(), IDC_SIZE_GRIP, STM_SETIMAGE, IMAGE_BITMAP,
+                        reinterpret_cast<LPARAM>(sizeGripBitmap));
+}
+
+void MainDialog::ShowLogo() {
+    // The logo's black and white follow the system's button colours.
+    COLORMAP colours[2] = {
+        {RGB(0, 0, 0), GetSysColor(COLOR_BTNTEXT)},
+        {RGB(255, 255, 255), GetSysColor(COLOR_BTNFACE)},
+    };
+    logoBitmap = CreateMappedBitmap(ResourceModule(), IDB_LOGO, 0, colours, 2);
+    if (logoBitmap == nullptr) return;
+    SendDlgItemMessageA(Window(), IDC_LOGO, STM_SETIMAGE, IMAGE_BITMAP,
+                        reinterpret_cast<LPARAM>(logoBitmap));
+}
+
+void MainDialog::ClearResults() {
+    for (std::string& text : resultText) text.clear();
+    UpdateData(false);
+}
+
+void MainDialog::RefreshDataFormat() {
+    HWND list = Item(IDC_DATA_FORMAT);
+    if (list == nullptr) return;
+    const int selected = SelectedIndex(IDC_DATA_FORMAT);
+    if (selected == CB_ERR) return;
+    dataFormatText = ComboItemText(list, selected);
+
+    HWND edit = Item(IDC_DATA);
+    HWND button = Item(IDC_BROWSE);
+    if (edit == nullptr || button == nullptr) return;
+    RECT editRect;
+    RECT buttonRect;
+    GetWindowRect(edit, &editRect);
+    GetWindowRect(button, &buttonRect);
+    if (dataFormatText == "File") {
+        ShowWindow(button, SW_SHOW);
+        editRect.right = buttonRect.left - 2;
+    } else {
+        ShowWindow(button, SW_HIDE);
+        editRect.right = buttonRect.right;
+    }
+    MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&editRect), 2);
+    MoveWindow(edit, editRect.left, editRect.top, editRect.right - editRect.left,
+               editRect.bottom - editRect.top, TRUE);
+}
+
+void MainDialog::ApplyHmacMode() {
+    EnableWindow(Item(IDC_KEY_FORMAT), hmacChecked ? TRUE : FALSE);
+    EnableWindow(Item(IDC_KEY), hmacChecked ? TRUE : FALSE);
+    const int selected = SelectedIndex(IDC_KEY_FORMAT);
+    if (selected != CB_ERR) keyFormatText = ComboItemText(Item(IDC_KEY_FORMAT), selected);
+
+    // Hidden boxes keep their tick; the window keeps its size.
+    const int show = hmacChecked ? SW_HIDE : SW_SHOW;
+    for (int row = kFirstRowWithoutHmac; row < kRowCount; ++row) {
+        ShowWindow(Item(kRows[row].checkId), show);
+        ShowWindow(Item(kRows[row].resultId), show);
+    }
+    ShowWindow(Item(IDC_LINE_ABOVE_EDONKEY), show);
+    ShowWindow(Item(IDC_LINE_BELOW_EDONKEY), show);
+}
+
+int MainDialog::CountSelectedAlgorithms() const {
+    const int rows = hmacChecked ? kFirstRowWithoutHmac : kRowCount;
+    int count = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (algorithmChecked[row]) ++count;
+    }
+    return count;
+}
+
+bool MainDialog::CheckHexText(const std::string& text, HWND control) {
+    unsigned message = 0;
+    if (text.size() % 2 != 0) {
+        message = IDS_HEX_LENGTH_ODD;
+    } else {
+        for (char c : text) {
+            if (!IsHexDigit(c)) {
+                message = IDS_HEX_INVALID_SYMBOL;
+                break;
+            }
+        }
+    }
+    if (message == 0) return true;
+    ShowMessage(message);
+    if (control != nullptr) SetFocus(control);
+    return false;
+}
+
+void MainDialog::OnOK() {
+    if (!UpdateData(true)) return;
+
+    const int dataFormat = SelectedIndex(IDC_DATA_FORMAT);
+    if (dataFormat == engine::DataFile) {
+        TrimTrailingWhiteSpace(dataText);
+        if (dataText.empty()) {
+            ShowMessage(IDS_SELECT_FILE);
+            Focus(IDC_DATA);
+            return;
+        }
+        if (dataText.size() > kMaxPathLength) {
+            ShowMessage(IDS_PATH_TOO_LONG);
+            Focus(IDC_DATA);
+            return;
+        }
+    } else if (dataFormat == engine::DataHex) {
+        RemoveSpaces(dataText);
+        if (!CheckHexText(dataText, Item(IDC_DATA))) return;
+    }
+
+    const int keyFormat = SelectedIndex(IDC_KEY_FORMAT);
+    if (hmacChecked && keyFormat == engine::KeyHex) {
+        RemoveSpaces(keyText);
+        if (!CheckHexText(keyText, Item(IDC_KEY))) return;
+    }
+
+    if (CountSelectedAlgorithms() < 1) {
+        // The MD2 box gets the focus, even while HMAC hides it.
+        ShowMessage(IDS_SELECT_ALGORITHM);
+        Focus(IDC_CHECK_MD2);
+        return;
+    }
+
+    // Hidden rows are passed as ticked; with HMAC the engine ignores them.
+    unsigned char selection[kRowCount];
+    for (int row = 0; row < kRowCount; ++row) selection[row] = algorithmChecked[row] ? 1 : 0;
+
+    std::vector<std::string> results;
+    const int status = calculator->Run(dataFormat, dataText.c_str(), hmacChecked ? 1 : 0,
+                                       keyFormat, keyText.c_str(), selection, results);
+    switch (status) {
+    case engine::StatusSuccess:
+        if (results.size() != std::size_t(kRowCount)) {
+            ShowMessage(IDS_UNKNOWN_ERROR);
+            return;
+        }
+        for (int row = 0; row < kRowCount; ++row) resultText[row] = results[row];
+        // Also shows the data and key as they were digested.
+        UpdateData(false);
+        return;
+    case engine::StatusNotFound:
+        ShowMessage(IDS_FILE_NOT_FOUND);
+        Focus(IDC_DATA);
+        return;
+    case engine::StatusAccessDenied:
+        ShowMessage(IDS_ACCESS_DENIED);
+        Focus(IDC_DATA);
+        return;
+    default:
+        ShowMessage(IDS_UNKNOWN_ERROR);
+        return;
+    }
+}
+
+void MainDialog::OnHmacClicked() {
+    if (!UpdateData(true)) return;
+    ClearResults();
+    ApplyHmacMode();
+}
+
+void MainDialog::OnAlgorithmClicked(int row) {
+    if (!UpdateData(true) || algorithmChecked[row]) return;
+    resultText[row].clear();
+    UpdateData(false);
+}
+
+void MainDialog::OnDataFormatChosen() {
+    const std::string previous = dataFormatText;
+    RefreshDataFormat();
+    if (dataFormatText == previous) return;
+    dataText.clear();
+    ClearResults();
+    UpdateData(false);
+}
+
+void MainDialog::OnKeyFormatChosen() {
+    const std::string previous = keyFormatText;
+    const int selected = SelectedIndex(IDC_KEY_FORMAT);
+    if (selected != CB_ERR) keyFormatText = ComboItemText(Item(IDC_KEY_FORMAT), selected);
+    if (keyFormatText == previous) return;
+    keyText.clear();
+    ClearResults();
+    UpdateData(false);
+}
+
+void MainDialog::OnInputEdited() {
+    if (UpdateData(true)) ClearResults();
+}
+
+void MainDialog::PaintMinimised() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(Window(), &paint);
+    SendMessageA(Window(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    RECT client;
+    GetClientRect(Window(), &client);
+    const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    DrawIcon(dc, x, y, appIcon);
+    EndPaint(Window(), &paint);
+}
+
+int MainDialog::SelectedIndex(int listId) const {
+    return int(SendMessageA(Item(listId), CB_GETCURSEL, 0, 0));
+}
+
+void MainDialog::SelectIndex(int listId, int index) {
+    SendMessageA(Item(listId), CB_SETCURSEL, WPARAM(index), 0);
+}
+
+void MainDialog::Focus(int id) {
+    SetFocus(Item(id));
+}
+
+}  // namespace ui

@@ -1,0 +1,102 @@
+// The main window: the calculation request in its controls, the Calculate
+// command and the rules that keep results matching their input.
+#ifndef QUANDREL_UI_MAIN_DIALOG_H
+#define QUANDREL_UI_MAIN_DIALOG_H
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "dialog.h"
+#include "engine/calculator.h"
+#include "profile.h"
+
+namespace ui {
+
+class MainDialog : public Dialog {
+public:
+    static constexpr int kRowCount = engine::SelectableAlgorithmCount;
+
+    // The check box and the result box of each row, in selection order.
+    struct AlgorithmRow {
+        int checkId;
+        int resultId;
+    };
+    static const AlgorithmRow kRows[kRowCount];
+
+    // `profile` holds the settings; it must outlive the dialog.
+    explicit MainDialog(const Profile& profile);
+    ~MainDialog() override;
+
+    // Fields bound to the controls. The application may preset dataText
+    // with a path to digest at once.
+    bool hmacChecked = false;
+    std::array<bool, kRowCount> algorithmChecked{};
+    std::array<std::string, kRowCount> resultText;
+    std::string dataText;
+    std::string keyText;
+    std::string dataFormatText;
+    std::string keyFormatText;
+
+    // Empties all thirteen results and shows that.
+    void ClearResults();
+    // Shows the browse button and narrows the data box for the File format;
+    // hides the button and widens the box over its place otherwise.
+    void RefreshDataFormat();
+    // Enables the key controls with HMAC and hides the rows that have no HMAC.
+    void ApplyHmacMode();
+    // Ticked rows that take part in a calculation in the current mode.
+    int CountSelectedAlgorithms() const;
+    // True for an even number of hex digits (the empty text included);
+    // otherwise the message and the focus to `control`, if given.
+    bool CheckHexText(const std::string& text, HWND control);
+    // The Calculate command.
+    void OnOK() override;
+
+protected:
+    void DoDataExchange(DataExchange& exchange) override;
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code, HWND control) override;
+
+private:
+    void AddAboutMenuItem();
+    void EnableToolTips();
+    void CaptureLayout();
+    void LoadSettings();
+    void RestoreWindowPlacement();
+    void ShowSizeGrip();
+    void ShowLogo();
+    void AcceptDroppedFiles();
+    void SaveSettings();
+    void ShowAboutBox();
+    void BrowseForFile();
+    void ShowHelp();
+
+    void OnHmacClicked();
+    void OnAlgorithmClicked(int row);
+    void OnDataFormatChosen();
+    void OnKeyFormatChosen();
+    void OnInputEdited();
+    void PaintMinimised();
+
+    int SelectedIndex(int listId) const;
+    void SelectIndex(int listId, int index);
+    void Focus(int id);
+
+    const Profile& profile;
+    HICON appIcon;
+    HICON smallIcon;
+    std::unique_ptr<engine::Calculator> calculator;
+    HBITMAP logoBitmap = nullptr;
+    HBITMAP sizeGripBitmap = nullptr;
+    RECT savedWindowRect{0, 0, 0, 0};
+    int storedDataFormat = 0;
+    int storedKeyFormat = 0;
+    int createWidth = 0;
+    int createHeight = 0;
+};
+
+}  // namespace ui
+
+#endif

@@ -1,0 +1,61 @@
+#include "message_box.h"
+
+namespace ui {
+
+namespace {
+
+class SystemMessageBox final : public MessageSink {
+public:
+    void Show(const MessageBoxRequest& request) override {
+        MessageBoxA(request.owner, request.text.c_str(), request.title.c_str(), request.style);
+    }
+};
+
+SystemMessageBox systemMessageBox;
+MessageSink* messageSink = &systemMessageBox;
+
+}  // namespace
+
+HINSTANCE ResourceModule() {
+    return GetModuleHandleA(nullptr);
+}
+
+std::string LoadResourceString(unsigned id) {
+    // A string table entry is at most 4097 characters with its terminator.
+    char text[4097];
+    const int length = LoadStringA(ResourceModule(), id, text, sizeof text);
+    return std::string(text, length > 0 ? std::size_t(length) : 0);
+}
+
+std::string ApplicationName() {
+    char path[MAX_PATH + 1];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH + 1);
+    std::string name(path, length <= MAX_PATH ? length : 0);
+    const std::size_t slash = name.find_last_of("\\/");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return name;
+}
+
+MessageSink* SetMessageSink(MessageSink* sink) {
+    MessageSink* previous = messageSink == &systemMessageBox ? nullptr : messageSink;
+    messageSink = sink != nullptr ? sink : &systemMessageBox;
+    return previous;
+}
+
+void ShowMessage(HWND owner, unsigned stringId) {
+    ShowMessage(owner, stringId, LoadResourceString(stringId));
+}
+
+void ShowMessage(HWND owner, unsigned stringId, const std::string& text) {
+    MessageBoxRequest request;
+    request.owner = owner;
+    request.stringId = stringId;
+    request.text = text;
+    request.title = ApplicationName();
+    request.style = MB_OK | MB_ICONEXCLAMATION;
+    messageSink->Show(request);
+}
+
+}  // namespace ui

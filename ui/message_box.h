@@ -1,0 +1,48 @@
+// Texts from the resources and the program's message boxes.
+#ifndef QUANDREL_UI_MESSAGE_BOX_H
+#define QUANDREL_UI_MESSAGE_BOX_H
+
+#include <string>
+
+#include "win32.h"
+
+namespace ui {
+
+// The module that holds the resources: the running executable.
+HINSTANCE ResourceModule();
+
+// A string of the string table; empty when the id has none.
+std::string LoadResourceString(unsigned id);
+
+// The executable's file name without folder and extension ("Quandrel").
+std::string ApplicationName();
+
+// Everything that makes up one message box.
+struct MessageBoxRequest {
+    HWND owner = nullptr;
+    unsigned stringId = 0;  // the string the text comes from
+    std::string text;
+    std::string title;
+    UINT style = 0;
+};
+
+// Where message boxes go. The program shows them; tests record them.
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    virtual void Show(const MessageBoxRequest& request) = 0;
+};
+
+// Installs `sink` (not owned; null restores the real message box) and returns
+// the previous one (null for the real message box).
+MessageSink* SetMessageSink(MessageSink* sink);
+
+// A message box with an OK button and the exclamation icon, titled with the
+// application name, showing string `stringId`.
+void ShowMessage(HWND owner, unsigned stringId);
+// The same with a text built by the caller; `stringId` names the message.
+void ShowMessage(HWND owner, unsigned stringId, const std::string& text);
+
+}  // namespace ui
+
+#endif

@@ -1,0 +1,76 @@
+// Resource ids shared by the resource script and the code.
+#ifndef QUANDREL_UI_RESOURCE_H
+#define QUANDREL_UI_RESOURCE_H
+
+// A label without an id of its own
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
+
+// Dialogs
+#define IDD_ABOUT 100
+#define IDD_MAIN 102
+
+// Strings
+#define IDS_ABOUT_MENU 101
+#define IDS_SELECT_ALGORITHM 102
+#define IDS_HEX_LENGTH_ODD 103
+#define IDS_HEX_INVALID_SYMBOL 104
+#define IDS_SELECT_FILE 105
+#define IDS_UNKNOWN_ERROR 106
+#define IDS_ACCESS_DENIED 107
+#define IDS_FILE_NOT_FOUND 108
+#define IDS_PATH_TOO_LONG 109
+#define IDS_HELP_NOT_FOUND 110
+#define IDS_OUT_OF_MEMORY 111
+
+// Icons and bitmaps
+#define IDI_APPLICATION_ICON 128
+#define IDB_LOGO 129
+#define IDB_SIZE_GRIP 131
+
+// Controls of the main dialog
+#define IDC_DATA 1002
+#define IDC_BROWSE 1003  // also the id of its tooltip string
+#define IDC_HMAC 1004
+#define IDC_KEY 1005
+#define IDC_CHECK_MD2 1006
+#define IDC_RESULT_MD2 1007
+#define IDC_CHECK_MD5 1008
+#define IDC_RESULT_MD5 1009
+#define IDC_CHECK_SHA1 1010
+#define IDC_RESULT_SHA1 1011
+#define IDC_CHECK_SHA256 1012
+#define IDC_RESULT_SHA256 1013
+#define IDC_CHECK_SHA384 1014
+#define IDC_RESULT_SHA384 1015
+#define IDC_CHECK_SHA512 1016
+#define IDC_RESULT_SHA512 1017
+#define IDC_CHECK_RIPEMD160 1018
+#define IDC_RESULT_RIPEMD160 1019
+#define IDC_CHECK_PANAMA 1020
+#define IDC_RESULT_PANAMA 1021
+#define IDC_CHECK_ADLER32 1022
+#define IDC_RESULT_ADLER32 1023
+#define IDC_CHECK_CRC32 1024
+#define IDC_RESULT_CRC32 1025
+#define IDC_CHECK_TIGER 1026
+#define IDC_RESULT_TIGER 1027
+#define IDC_LOGO 1028
+#define IDC_HELP_BUTTON 1029
+#define IDC_DATA_FORMAT 1030
+#define IDC_KEY_FORMAT 1031
+#define IDC_SIZE_GRIP 1032
+#define IDC_LINE_KEY 1033
+#define IDC_LINE_BOTTOM 1034
+#define IDC_LINE_ABOVE_EDONKEY 1035
+#define IDC_LINE_BELOW_EDONKEY 1036
+#define IDC_RESULT_MD4 1037
+#define IDC_CHECK_MD4 1038
+#define IDC_CHECK_EDONKEY 1039
+#define IDC_RESULT_EDONKEY 1040
+
+// The system-menu command that opens the About box
+#define IDM_ABOUT 0x0010
+
+#endif
