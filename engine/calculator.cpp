@@ -114,9 +114,7 @@ int Calculator::Run(int dataFormat, const char* data, int hmac, int keyFormat, c
     HasherSlots slots;
     if (hmac == 0) {
         for (int i = 0; i < SelectableAlgorithmCount; ++i) {
-            if (selection[i] != 0 && kSelectable[i].makePlain != nullptr) {
-                slots[i] = kSelectable[i].makePlain();
-            }
+            if (selection[i] != 0) slots[i] = kSelectable[i].makePlain();
         }
     } else {
         const Bytes keyBytes = ToBytes(key, keyFormat == KeyHex);
@@ -141,11 +139,12 @@ int Calculator::Run(int dataFormat, const char* data, int hmac, int keyFormat, c
     for (int i = 0; i < SelectableAlgorithmCount; ++i) {
         Hasher* hasher = slots[i].get();
         if (hasher == nullptr) continue;
-        char text[2 * 64 + 1] = {};
+        char text[2 * 64 + 1];
         hasher->HexDigest(text);
         text[2 * hasher->DigestSize()] = '\0';
         entries[i] = text;
     }
+    results.reserve(results.size() + entries.size());  // the only step that may throw
     results.insert(results.end(), std::make_move_iterator(entries.begin()),
                    std::make_move_iterator(entries.end()));
     return StatusSuccess;
