@@ -29,5 +29,13 @@ prepare_wine() {
     echo "Creating the Wine prefix $WINEPREFIX"
     wineboot -i >/dev/null 2>&1 || true
   fi
+  # Wine's own Marlett draws the caption buttons and Tahoma the system texts;
+  # a prefix that cannot find them shows letters in their place.
+  fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  for f in marlett.ttf tahoma.ttf tahomabd.ttf; do
+    if [ -f "/usr/share/wine/fonts/$f" ] && [ -d "$fonts" ] && [ ! -f "$fonts/$f" ]; then
+      cp "/usr/share/wine/fonts/$f" "$fonts/"
+    fi
+  done
   wineserver -w 2>/dev/null || true
 }
