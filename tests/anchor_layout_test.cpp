@@ -27,7 +27,7 @@ TEST(AnchorLayout, EachAnchorKeepsItsDistanceToItsEdge) {
         {"none", 0, {0, 0, 700, 600}, {90, 190, 170, 230}},
         {"left", AnchorLeft, {0, 0, 700, 600}, {100, 190, 170, 230}},
         {"right moves", AnchorRight, {0, 0, 700, 600}, {400, 190, 450, 230}},
-        {"left and right stretch", AnchorLeft | AnchorRight, {0, 0, 700, 600}, {100, 190, 450, 230}},
+        {"left and right", AnchorLeft | AnchorRight, {0, 0, 700, 600}, {100, 190, 450, 230}},
         {"top", AnchorTop, {0, 0, 700, 600}, {90, 200, 170, 230}},
         {"bottom moves", AnchorBottom, {0, 0, 700, 600}, {90, 300, 170, 320}},
         {"top and bottom stretch", AnchorTop | AnchorBottom, {0, 0, 700, 600}, {90, 200, 170, 320}},

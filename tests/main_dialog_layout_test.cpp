@@ -97,10 +97,14 @@ TEST_F(MainDialogLayoutTest, WideningStretchesAndShiftsExactlyTheAnchoredControl
         LONG pixels;
     };
     const Case cases[] = {
-        {FormatFile, 1}, {FormatFile, 300}, {FormatText, 37}, {FormatText, 300},
+        {FormatFile, 1},
+        {FormatFile, 300},
+        {FormatText, 37},
+        {FormatText, 300},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "format " << c.dataFormat << ", " << c.pixels << " px");
+        SCOPED_TRACE(::testing::Message()
+                     << "format " << c.dataFormat << ", " << c.pixels << " px");
         Open();
         Choose(IDC_DATA_FORMAT, c.dataFormat);
         const RECT window = WindowRect();
@@ -169,8 +173,8 @@ TEST_F(MainDialogLayoutTest, TheWindowNeverGetsNarrowerTallerOrShorter) {
         LONG height;
     };
     const Attempt attempts[] = {
-        {-1, 0}, {-120, 0}, {0, 1}, {0, 60}, {0, -1}, {0, -60}, {90, 90}, {90, -90}, {-90, 90},
-        {-90, -90}, {0, 0},
+        {-1, 0},  {-120, 0}, {0, 1},    {0, 60},    {0, -1}, {0, -60},
+        {90, 90}, {90, -90}, {-90, 90}, {-90, -90}, {0, 0},
     };
     for (const Attempt& a : attempts) {
         SCOPED_TRACE(::testing::Message() << a.width << ", " << a.height);
@@ -222,8 +226,8 @@ std::vector<std::uint32_t> Pixels(HBITMAP bitmap, BITMAP* shape) {
 
 TEST_F(MainDialogLayoutTest, TheSizeGripShowsTheSystemsBitmap) {
     Open();
-    HBITMAP shown = reinterpret_cast<HBITMAP>(
-        SendMessageA(Item(IDC_SIZE_GRIP), STM_GETIMAGE, IMAGE_BITMAP, 0));
+    HBITMAP shown =
+        reinterpret_cast<HBITMAP>(SendMessageA(Item(IDC_SIZE_GRIP), STM_GETIMAGE, IMAGE_BITMAP, 0));
     ASSERT_NE(shown, nullptr);
     HBITMAP system = LoadBitmapA(nullptr, MAKEINTRESOURCEA(OBM_SIZE));
     ASSERT_NE(system, nullptr);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "ui/resource.h"
@@ -40,10 +41,13 @@ protected:
         EXPECT_EQ(Height(rect), StartSize().cy);
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
-        ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(Window(), MONITOR_DEFAULTTONEAREST), &monitor));
+        ASSERT_TRUE(
+            GetMonitorInfoA(MonitorFromWindow(Window(), MONITOR_DEFAULTTONEAREST), &monitor));
         const RECT& area = monitor.rcWork;
-        EXPECT_LE(std::abs((rect.left + rect.right) - (area.left + area.right)), 2) << RectText(rect);
-        EXPECT_LE(std::abs((rect.top + rect.bottom) - (area.top + area.bottom)), 2) << RectText(rect);
+        EXPECT_LE(std::abs((rect.left + rect.right) - (area.left + area.right)), 2)
+            << RectText(rect);
+        EXPECT_LE(std::abs((rect.top + rect.bottom) - (area.top + area.bottom)), 2)
+            << RectText(rect);
     }
     bool InHmacMode() const {
         return Checked(IDC_HMAC) && !Visible(IDC_CHECK_MD2) && !Visible(IDC_RESULT_EDONKEY) &&
@@ -80,7 +84,7 @@ TEST_F(MainDialogSettingsTest, TheNextStartBringsBackRectangleTicksAndFormats) {
     Click(IDC_CHECK_MD5, false);
     Click(IDC_CHECK_MD4, true);
     Click(IDC_CHECK_EDONKEY, true);  // hidden in HMAC mode, remembered all the same
-    SetWindowText(Item(IDC_DATA), "6162");
+    SetWindowTextA(Item(IDC_DATA), "6162");
     SetWindowPos(Window(), nullptr, 30, 40, StartSize().cx + 200, StartSize().cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     const RECT rect = WindowRect();
@@ -114,13 +118,17 @@ struct Placement {
     LONG right;  // the window keeps at least its start width
 };
 const Placement kCentred{true, 0, 0, 0};
-Placement At(LONG left, LONG top, LONG right) { return Placement{false, left, top, right}; }
+Placement At(LONG left, LONG top, LONG right) {
+    return Placement{false, left, top, right};
+}
+
+using Value = std::optional<std::string>;  // empty: no value at all
 
 struct StoredCase {
-    std::string name;
-    const char* windowRect;  // null: no value
-    const char* checkBoxes;
-    const char* comboBoxes;
+    const char* name;
+    Value windowRect;
+    Value checkBoxes;
+    Value comboBoxes;
     Placement placement;
     const char* boxes;  // as shown
     int dataFormat;
@@ -129,42 +137,35 @@ struct StoredCase {
 
 std::vector<StoredCase> StoredCases() {
     // Right of every monitor, and half off the right edge of the screen.
-    const LONG screenRight = GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN);
-    static std::string offScreen;
-    static std::string halfOff;
-    char text[80];
-    std::snprintf(text, sizeof text, "t:100b:500l:%ldr:%ld", long(screenRight + 100), long(screenRight + 600));
-    offScreen = text;
-    std::snprintf(text, sizeof text, "t:100b:500l:%ldr:%ld", long(screenRight - 50), long(screenRight + 450));
-    halfOff = text;
-
+    const LONG edge = GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const auto rightOfEdge = [edge](LONG from, LONG to) {
+        return "t:100b:500l:" + std::to_string(edge + from) + "r:" + std::to_string(edge + to);
+    };
     const char* d = kDefaultBoxes;
     return {
-        {"nothing stored", nullptr, nullptr, nullptr, kCentred, d, 0, 0},
-        {"bottom above top", "t:100b:50l:0r:300", nullptr, nullptr, kCentred, d, 0, 0},
-        {"tags not examined", "x:10y:400z:20w:500", nullptr, nullptr, At(20, 10, 500), d, 0, 0},
-        {"trailing blanks", "t:10b:400l:20r:500 \t", nullptr, nullptr, At(20, 10, 500), d, 0, 0},
-        {"a little off the top left", "t:-9b:300l:-9r:400", nullptr, nullptr, At(-9, -9, 400), d, 0, 0},
-        {"far off the top", "t:-10b:300l:0r:400", nullptr, nullptr, kCentred, d, 0, 0},
-        {"far off the left", "t:0b:300l:-10r:400", nullptr, nullptr, kCentred, d, 0, 0},
-        {"closed minimised", "t:-32000b:-31976l:-32000r:-31840", nullptr, nullptr, kCentred, d, 0, 0},
-        {"maximized", "maximized", nullptr, nullptr, kCentred, d, 0, 0},
-        {"one number", "r:300", nullptr, nullptr, kCentred, d, 0, 0},
-        {"on no monitor", offScreen.c_str(), nullptr, nullptr, kCentred, d, 0, 0},
-        {"partly off the screen", halfOff.c_str(), nullptr, nullptr,
-         At(screenRight - 50, 100, screenRight + 450), d, 0, 0},
-        {"13 boxes", nullptr, "0000000000000", nullptr, kCentred, d, 0, 0},
-        {"15 boxes", nullptr, "111111111111111", nullptr, kCentred, d, 0, 0},
-        {"letters untick", nullptr, "1a1b1c1d1e1f1g", nullptr, kCentred, "10101010101010", 0, 0},
-        {"every algorithm", nullptr, "01111111111111", nullptr, kCentred, "01111111111111", 0, 0},
-        {"boxes with trailing blanks", nullptr, "00000000000001  ", nullptr, kCentred,
-         "00000000000001", 0, 0},
-        {"hex and hex", nullptr, nullptr, "21", kCentred, d, 2, 1},
-        {"no such items", nullptr, nullptr, "99", kCentred, d, 0, 0},
-        {"text and no such key item", nullptr, nullptr, "12", kCentred, d, 1, 0},
-        {"formats with a trailing blank", nullptr, nullptr, "10 ", kCentred, d, 1, 0},
-        {"one format", nullptr, nullptr, "2", kCentred, d, 0, 0},
-        {"three characters", nullptr, nullptr, "-10", kCentred, d, 0, 0},
+        {"nothing stored", {}, {}, {}, kCentred, d, 0, 0},
+        {"bottom above top", "t:100b:50l:0r:300", {}, {}, kCentred, d, 0, 0},
+        {"tags not examined", "x:10y:400z:20w:500", {}, {}, At(20, 10, 500), d, 0, 0},
+        {"trailing blanks", "t:10b:400l:20r:500 \t", {}, {}, At(20, 10, 500), d, 0, 0},
+        {"just off the top left", "t:-9b:300l:-9r:400", {}, {}, At(-9, -9, 400), d, 0, 0},
+        {"far off the top", "t:-10b:300l:0r:400", {}, {}, kCentred, d, 0, 0},
+        {"far off the left", "t:0b:300l:-10r:400", {}, {}, kCentred, d, 0, 0},
+        {"closed minimised", "t:-32000b:-31976l:-32000r:-31840", {}, {}, kCentred, d, 0, 0},
+        {"maximized", "maximized", {}, {}, kCentred, d, 0, 0},
+        {"one number", "r:300", {}, {}, kCentred, d, 0, 0},
+        {"on no monitor", rightOfEdge(100, 600), {}, {}, kCentred, d, 0, 0},
+        {"half off", rightOfEdge(-50, 450), {}, {}, At(edge - 50, 100, edge + 450), d, 0, 0},
+        {"13 boxes", {}, "0000000000000", {}, kCentred, d, 0, 0},
+        {"15 boxes", {}, "111111111111111", {}, kCentred, d, 0, 0},
+        {"letters untick", {}, "1a1b1c1d1e1f1g", {}, kCentred, "10101010101010", 0, 0},
+        {"every algorithm", {}, "01111111111111", {}, kCentred, "01111111111111", 0, 0},
+        {"boxes, trailing blanks", {}, "00000000000001  ", {}, kCentred, "00000000000001", 0, 0},
+        {"hex and hex", {}, {}, "21", kCentred, d, 2, 1},
+        {"no such items", {}, {}, "99", kCentred, d, 0, 0},
+        {"text and no such key item", {}, {}, "12", kCentred, d, 1, 0},
+        {"formats, a trailing blank", {}, {}, "10 ", kCentred, d, 1, 0},
+        {"one format", {}, {}, "2", kCentred, d, 0, 0},
+        {"three characters", {}, {}, "-10", kCentred, d, 0, 0},
     };
 }
 
@@ -172,9 +173,9 @@ TEST_F(MainDialogSettingsTest, StoredValuesAreReadByTheirRules) {
     for (const StoredCase& c : StoredCases()) {
         SCOPED_TRACE(c.name);
         SHDeleteKeyA(HKEY_CURRENT_USER, profile.KeyPath().c_str());
-        if (c.windowRect != nullptr) Store("WndRect", c.windowRect);
-        if (c.checkBoxes != nullptr) Store("CheckBoxes", c.checkBoxes);
-        if (c.comboBoxes != nullptr) Store("ComboBoxes", c.comboBoxes);
+        if (c.windowRect) Store("WndRect", c.windowRect->c_str());
+        if (c.checkBoxes) Store("CheckBoxes", c.checkBoxes->c_str());
+        if (c.comboBoxes) Store("ComboBoxes", c.comboBoxes->c_str());
 
         Open();
 

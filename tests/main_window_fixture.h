@@ -1,6 +1,6 @@
-// The main window opened on a scratch settings key of its own, which each test
-// starts without and leaves behind empty; helpers to move it, read where its
-// controls are, and read or preset its stored values.
+// The main window opened on a scratch settings key of its own, removed before
+// and after each test; helpers to move it, read where its controls are, and
+// read or preset its stored values.
 #ifndef QUANDREL_TESTS_MAIN_WINDOW_FIXTURE_H
 #define QUANDREL_TESTS_MAIN_WINDOW_FIXTURE_H
 
@@ -75,7 +75,8 @@ protected:
 
     // What the user does.
     void Command(int id, int code) {
-        SendMessageA(Window(), WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(Item(id)));
+        SendMessageA(Window(), WM_COMMAND, MAKEWPARAM(id, code),
+                     reinterpret_cast<LPARAM>(Item(id)));
     }
     void Choose(int listId, int index) {
         SendMessageA(Item(listId), CB_SETCURSEL, WPARAM(index), 0);

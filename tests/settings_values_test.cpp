@@ -23,8 +23,8 @@ TEST(SettingsValues, LeadingIntegerReadsLikeTheCLibraryButClamps) {
         {"42b:7", 42},
         {"  \t-17x", -17},
         {"+8", 8},
-        {"--8", 0},   // one sign only
-        {"- 8", 0},   // no blanks after the sign
+        {"--8", 0},  // one sign only
+        {"- 8", 0},  // no blanks after the sign
         {"007", 7},
         {"2147483647", 2147483647},
         {"2147483648", 2147483647},
@@ -33,7 +33,9 @@ TEST(SettingsValues, LeadingIntegerReadsLikeTheCLibraryButClamps) {
         {"99999999999999999999999999", 2147483647},
         {"-99999999999999999999999999", -2147483647 - 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(ui::LeadingInteger(c.text), c.value) << '"' << c.text << '"';
+    for (const Case& c : cases) {
+        EXPECT_EQ(ui::LeadingInteger(c.text), c.value) << '"' << c.text << '"';
+    }
 }
 
 TEST(SettingsValues, TrailingWhiteSpaceGoesLeadingStays) {

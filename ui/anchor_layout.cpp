@@ -9,12 +9,14 @@ LayoutRect AnchoredRect(const LayoutRect& current, const LayoutEntry& entry,
     if (entry.flags & AnchorLeft) placed.left = captured.left;
     if (entry.flags & AnchorRight) {
         placed.right = client.right - (capturedClient.right - captured.right);
-        if (!(entry.flags & AnchorLeft)) placed.left = placed.right - (captured.right - captured.left);
+        if (!(entry.flags & AnchorLeft))
+            placed.left = placed.right - (captured.right - captured.left);
     }
     if (entry.flags & AnchorTop) placed.top = captured.top;
     if (entry.flags & AnchorBottom) {
         placed.bottom = client.bottom - (capturedClient.bottom - captured.bottom);
-        if (!(entry.flags & AnchorTop)) placed.top = placed.bottom - (captured.bottom - captured.top);
+        if (!(entry.flags & AnchorTop))
+            placed.top = placed.bottom - (captured.bottom - captured.top);
     }
     return placed;
 }

@@ -41,7 +41,8 @@ void MainDialog::LoadSettings() {
         UpdateData(false);
     }
 
-    if (const auto formats = ReadComboBoxes(profile.GetString(kSettingsSection, kComboBoxesValue))) {
+    if (const auto formats =
+            ReadComboBoxes(profile.GetString(kSettingsSection, kComboBoxesValue))) {
         storedDataFormat = formats->dataFormat;
         storedKeyFormat = formats->keyFormat;
     }
@@ -75,8 +76,9 @@ void MainDialog::SaveSettings() {
     for (int row = 0; row < kRowCount; ++row) boxes[row + 1] = algorithmChecked[row];
     profile.WriteString(kSettingsSection, kCheckBoxesValue, FormatCheckBoxes(boxes));
 
-    profile.WriteString(kSettingsSection, kComboBoxesValue,
-                        FormatComboBoxes({SelectedIndex(IDC_DATA_FORMAT), SelectedIndex(IDC_KEY_FORMAT)}));
+    profile.WriteString(
+        kSettingsSection, kComboBoxesValue,
+        FormatComboBoxes({SelectedIndex(IDC_DATA_FORMAT), SelectedIndex(IDC_KEY_FORMAT)}));
 }
 
 }  // namespace ui

@@ -35,7 +35,8 @@ std::int32_t LeadingInteger(const std::string& text) {
         if (magnitude > kLimit) magnitude = kLimit;
     }
     const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
     return std::int32_t(value);
 }
 
