@@ -82,6 +82,7 @@ protected:
         ASSERT_EQ(before.size(), after.size());
         for (std::size_t i = 0; i < before.size(); ++i) {
             SCOPED_TRACE(::testing::Message() << "control " << before[i].id);
+            ASSERT_EQ(after[i].control, before[i].control);
             EXPECT_EQ(after[i].rect.left, before[i].rect.left);
             EXPECT_EQ(after[i].rect.top, before[i].rect.top);
             if (OnlyCornerCounts(before[i].id)) continue;
@@ -123,6 +124,7 @@ TEST_F(MainDialogLayoutTest, WideningStretchesAndShiftsExactlyTheAnchoredControl
         ASSERT_EQ(after.size(), before.size());
         for (std::size_t i = 0; i < before.size(); ++i) {
             SCOPED_TRACE(::testing::Message() << "control " << before[i].id);
+            ASSERT_EQ(after[i].control, before[i].control);
             const auto found = kFollowing.find(before[i].id);
             const Follows follows = found == kFollowing.end() ? Follows::Nothing : found->second;
             const LONG right = follows == Follows::Nothing ? 0 : c.pixels;
