@@ -5,6 +5,7 @@
 #include "ui/win32.h"
 
 #include <commctrl.h>
+#include <shlwapi.h>
 
 #include <map>
 #include <string>
@@ -36,8 +37,13 @@ protected:
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
         profile.SetLocation("QuandrelTests", "MainDialog");
+        // Each test starts without stored settings and leaves none behind.
+        SHDeleteKeyA(HKEY_CURRENT_USER, profile.KeyPath().c_str());
     }
-    void TearDown() override { dialog.Destroy(); }
+    void TearDown() override {
+        dialog.Destroy();
+        SHDeleteKeyA(HKEY_CURRENT_USER, profile.KeyPath().c_str());
+    }
 
     void Open() { ASSERT_TRUE(dialog.Create()); }
 

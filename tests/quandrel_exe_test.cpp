@@ -132,7 +132,19 @@ const char kProgramKey[] = "Software\\Ferrowby\\Quandrel";
 const char kMakerKey[] = "Software\\Ferrowby";
 const char kSettingsKey[] = "Software\\Ferrowby\\Quandrel\\2.02\\Settings";
 
+// The string value `name` of the key at `path`; empty when missing.
+std::string ReadValue(const char* path, const char* name) {
+    char value[256] = {};
+    DWORD size = sizeof value - 1;
+    if (RegGetValueA(HKEY_CURRENT_USER, path, name, RRF_RT_REG_SZ, nullptr, value, &size) !=
+        ERROR_SUCCESS) {
+        return std::string();
+    }
+    return value;
+}
+
 TEST(QuandrelExe, StartedWithAFileShowsItsDigests) {
+    SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey);  // a first start
     const std::string path = ui_test::TempFolder() + "quandrel-e2e-abc.txt";
     ui_test::WriteBytes(path, "abc");
     ProgramRun run("\"" + path + "\"");
@@ -165,10 +177,18 @@ TEST(QuandrelExe, StartedWithAFileShowsItsDigests) {
         EXPECT_EQ(texts[row.resultId], ticked ? row.digest : "") << row.resultId;
     }
 
+    RECT rect;
+    GetWindowRect(window, &rect);
     PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
     DWORD code = 1;
     ASSERT_TRUE(run.Exited(&code));
     EXPECT_EQ(code, 0u);
+    // Closing wrote the settings of the first start.
+    EXPECT_EQ(ReadValue(kSettingsKey, "CheckBoxes"), "01010001000010");
+    EXPECT_EQ(ReadValue(kSettingsKey, "ComboBoxes"), "00");
+    EXPECT_EQ(ReadValue(kSettingsKey, "WndRect"),
+              "t:" + std::to_string(rect.top) + "b:" + std::to_string(rect.bottom) +
+                  "l:" + std::to_string(rect.left) + "r:" + std::to_string(rect.right));
 }
 
 TEST(QuandrelExe, InstallAndUninstallRemoveTheSettingsWithoutAWindow) {

@@ -6,6 +6,7 @@
 
 #include "message_box.h"
 #include "resource.h"
+#include "settings_values.h"
 
 namespace ui {
 
@@ -15,11 +16,6 @@ namespace {
 constexpr std::size_t kMaxPathLength = 260;
 // Rows 9 to 12 (MD2, Adler-32, CRC-32, eDonkey/eMule) have no HMAC form.
 constexpr int kFirstRowWithoutHmac = 9;
-
-void TrimTrailingWhiteSpace(std::string& text) {
-    const std::size_t end = text.find_last_not_of(" \t\n\v\f\r");
-    text.erase(end == std::string::npos ? 0 : end + 1);
-}
 
 void RemoveSpaces(std::string& text) {
     std::string kept;
@@ -85,6 +81,13 @@ void MainDialog::DoDataExchange(DataExchange& exchange) {
 
 INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_SIZE:
+        ApplyLayout();
+        RefreshDataFormat();
+        return FALSE;
+    case WM_GETMINMAXINFO:
+        LimitTracking(*reinterpret_cast<MINMAXINFO*>(lParam));
+        return FALSE;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == IDM_ABOUT) {
             ShowAboutBox();
@@ -153,6 +156,10 @@ bool MainDialog::OnInitDialog() {
     ShowSizeGrip();
     ShowLogo();
 
+    // Both lists show their first item unless a stored index names another.
+    for (int list : {IDC_DATA_FORMAT, IDC_KEY_FORMAT}) {
+        if (SelectedIndex(list) == CB_ERR) SelectIndex(list, 0);
+    }
     HWND dataFormats = Item(IDC_DATA_FORMAT);
     if (storedDataFormat >= 0 && storedDataFormat < SendMessageA(dataFormats, CB_GETCOUNT, 0, 0)) {
         SelectIndex(IDC_DATA_FORMAT, storedDataFormat);
@@ -188,20 +195,8 @@ void MainDialog::AddAboutMenuItem() {
 // The controls show no tooltips.
 void MainDialog::EnableToolTips() {}
 
-// The controls keep their template places; nothing to record.
-void MainDialog::CaptureLayout() {}
-
-// No stored settings are read: the defaults stand.
-void MainDialog::LoadSettings() {}
-
-// The window opens where the template places it.
-void MainDialog::RestoreWindowPlacement() {}
-
 // Dropped files are not accepted.
 void MainDialog::AcceptDroppedFiles() {}
-
-// Nothing is stored when the window closes.
-void MainDialog::SaveSettings() {}
 
 // The About entry of the system menu opens nothing.
 void MainDialog::ShowAboutBox() {}

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "anchor_layout.h"
 #include "dialog.h"
 #include "engine/calculator.h"
 #include "profile.h"
@@ -63,6 +64,9 @@ private:
     void AddAboutMenuItem();
     void EnableToolTips();
     void CaptureLayout();
+    void ApplyLayout();
+    void LimitTracking(MINMAXINFO& limits) const;
+    static LayoutTable MakeLayoutTable();
     void LoadSettings();
     void RestoreWindowPlacement();
     void ShowSizeGrip();
@@ -95,6 +99,8 @@ private:
     int storedKeyFormat = 0;
     int createWidth = 0;
     int createHeight = 0;
+    // The anchored controls and their template places, captured at start-up.
+    LayoutTable layoutTable = MakeLayoutTable();
 };
 
 }  // namespace ui

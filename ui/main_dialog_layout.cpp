@@ -1,0 +1,105 @@
+// The main window's anchored layout: it can grow wider than it starts, never
+// narrower, taller or shorter; the boxes and lines stretch with it and the
+// buttons keep their distance to the right edge.
+#include "main_dialog.h"
+
+#include "resource.h"
+
+namespace ui {
+
+namespace {
+
+constexpr std::uint32_t kStretch = AnchorLeft | AnchorRight;
+constexpr std::uint32_t kBottomRight = AnchorBottom | AnchorRight;
+
+LayoutRect ToLayoutRect(const RECT& rect) {
+    return LayoutRect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// A child's window rectangle in the client coordinates of `dialog`.
+LayoutRect ChildRect(HWND dialog, HWND child) {
+    RECT rect;
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    return ToLayoutRect(rect);
+}
+
+}  // namespace
+
+// The controls that move, in the order they are laid out. The labels, the two
+// lists, the HMAC box and the algorithm check boxes keep their places.
+LayoutTable MainDialog::MakeLayoutTable() {
+    LayoutTable table;
+    table.entries = {
+        {IDC_LOGO, AnchorBottom, {}},
+        {IDC_LINE_KEY, kStretch, {}},
+        {IDC_BROWSE, AnchorRight, {}},
+        {IDC_DATA, kStretch, {}},
+        {IDC_KEY, kStretch, {}},
+        {IDC_RESULT_MD2, kStretch, {}},
+        {IDC_RESULT_MD4, kStretch, {}},
+        {IDC_RESULT_MD5, kStretch, {}},
+        {IDC_RESULT_SHA1, kStretch, {}},
+        {IDC_RESULT_SHA256, kStretch, {}},
+        {IDC_RESULT_SHA384, kStretch, {}},
+        {IDC_RESULT_SHA512, kStretch, {}},
+        {IDC_RESULT_RIPEMD160, kStretch, {}},
+        {IDC_RESULT_PANAMA, kStretch, {}},
+        {IDC_RESULT_TIGER, kStretch, {}},
+        {IDC_RESULT_ADLER32, kStretch, {}},
+        {IDC_RESULT_CRC32, kStretch, {}},
+        {IDC_RESULT_EDONKEY, kStretch, {}},
+        {IDC_LINE_BOTTOM, AnchorBottom | kStretch, {}},
+        {IDC_LINE_ABOVE_EDONKEY, kStretch, {}},
+        {IDC_LINE_BELOW_EDONKEY, kStretch, {}},
+        {IDOK, kBottomRight, {}},
+        {IDCANCEL, kBottomRight, {}},
+        {IDC_HELP_BUTTON, kBottomRight, {}},
+        {IDC_SIZE_GRIP, kBottomRight, {}},
+    };
+    return table;
+}
+
+// Records the template places, before the window takes a saved size. Every
+// later layout is computed from them, so nothing drifts.
+void MainDialog::CaptureLayout() {
+    if (Window() == nullptr) return;
+    RECT window;
+    GetWindowRect(Window(), &window);
+    layoutTable.window = LayoutRect{0, 0, window.right - window.left, window.bottom - window.top};
+    RECT client;
+    GetClientRect(Window(), &client);
+    layoutTable.client = ToLayoutRect(client);
+    for (LayoutEntry& entry : layoutTable.entries) {
+        HWND control = Item(entry.controlId);
+        if (control != nullptr && IsWindow(control)) entry.rect = ChildRect(Window(), control);
+    }
+}
+
+// Places the anchored controls for the current client size.
+void MainDialog::ApplyLayout() {
+    // Size changes before the capture (while the window is being made) move
+    // nothing.
+    if (!layoutTable.Captured()) return;
+    RECT clientRect;
+    GetClientRect(Window(), &clientRect);
+    const LayoutRect client = ToLayoutRect(clientRect);
+    for (const LayoutEntry& entry : layoutTable.entries) {
+        HWND control = Item(entry.controlId);
+        if (control == nullptr) continue;
+        const LayoutRect placed =
+            AnchoredRect(ChildRect(Window(), control), entry, layoutTable.client, client);
+        MoveWindow(control, placed.left, placed.top, placed.right - placed.left,
+                   placed.bottom - placed.top, FALSE);
+    }
+    InvalidateRect(Window(), nullptr, TRUE);
+}
+
+// No narrower than the captured width, and always the creation height.
+void MainDialog::LimitTracking(MINMAXINFO& limits) const {
+    limits.ptMinTrackSize.x = layoutTable.window.right;
+    limits.ptMinTrackSize.y = layoutTable.window.bottom;
+    if (createHeight != 0) limits.ptMaxTrackSize.y = createHeight;
+}
+
+}  // namespace ui

@@ -1,0 +1,84 @@
+// The main window's settings: the window rectangle, the fourteen check boxes
+// and the two format choices, read once at start-up and written whenever the
+// window is destroyed.
+#include "main_dialog.h"
+
+#include "resource.h"
+#include "settings_values.h"
+
+namespace ui {
+
+namespace {
+
+// Centres the window on the work area of its monitor, keeping it inside.
+void CenterOnScreen(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    const RECT& area = monitor.rcWork;
+    RECT rect;
+    GetWindowRect(window, &rect);
+    const LONG width = rect.right - rect.left;
+    const LONG height = rect.bottom - rect.top;
+    LONG left = (area.left + area.right) / 2 - width / 2;
+    LONG top = (area.top + area.bottom) / 2 - height / 2;
+    if (left + width > area.right) left = area.right - width;
+    if (left < area.left) left = area.left;
+    if (top + height > area.bottom) top = area.bottom - height;
+    if (top < area.top) top = area.top;
+    SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+void MainDialog::LoadSettings() {
+    const StoredRect rect = ReadWindowRect(profile.GetString(kSettingsSection, kWindowRectValue));
+    savedWindowRect = RECT{rect.left, rect.top, rect.right, rect.bottom};
+
+    if (const auto boxes = ReadCheckBoxes(profile.GetString(kSettingsSection, kCheckBoxesValue))) {
+        hmacChecked = (*boxes)[0];
+        for (int row = 0; row < kRowCount; ++row) algorithmChecked[row] = (*boxes)[row + 1];
+        UpdateData(false);
+    }
+
+    if (const auto formats =
+            ReadComboBoxes(profile.GetString(kSettingsSection, kComboBoxesValue))) {
+        storedDataFormat = formats->dataFormat;
+        storedKeyFormat = formats->keyFormat;
+    }
+}
+
+void MainDialog::RestoreWindowPlacement() {
+    const RECT& saved = savedWindowRect;
+    // A rectangle on no monitor of today's screen (one was removed since)
+    // would hide the window: it counts as no rectangle.
+    if (IsUsableWindowRect(StoredRect{saved.left, saved.top, saved.right, saved.bottom}) &&
+        MonitorFromRect(&saved, MONITOR_DEFAULTTONULL) != nullptr) {
+        MoveWindow(Window(), saved.left, saved.top, saved.right - saved.left,
+                   saved.bottom - saved.top, TRUE);
+        return;
+    }
+    MoveWindow(Window(), 0, 0, createWidth, createHeight, TRUE);
+    CenterOnScreen(Window());
+}
+
+void MainDialog::SaveSettings() {
+    std::string windowRect = kMaximizedText;
+    if (!IsZoomed(Window())) {
+        RECT rect;
+        GetWindowRect(Window(), &rect);
+        windowRect = FormatWindowRect(StoredRect{rect.left, rect.top, rect.right, rect.bottom});
+    }
+    profile.WriteString(kSettingsSection, kWindowRectValue, windowRect);
+
+    StoredCheckBoxes boxes{};
+    boxes[0] = hmacChecked;
+    for (int row = 0; row < kRowCount; ++row) boxes[row + 1] = algorithmChecked[row];
+    profile.WriteString(kSettingsSection, kCheckBoxesValue, FormatCheckBoxes(boxes));
+
+    profile.WriteString(
+        kSettingsSection, kComboBoxesValue,
+        FormatComboBoxes({SelectedIndex(IDC_DATA_FORMAT), SelectedIndex(IDC_KEY_FORMAT)}));
+}
+
+}  // namespace ui

@@ -1,0 +1,73 @@
+// The main window's settings as the registry holds them: the value names, the
+// forms they are written in and the rules that read them back. Plain text
+// work, without Windows.
+#ifndef QUANDREL_UI_SETTINGS_VALUES_H
+#define QUANDREL_UI_SETTINGS_VALUES_H
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ui {
+
+constexpr char kSettingsSection[] = "Settings";
+constexpr char kWindowRectValue[] = "WndRect";
+constexpr char kCheckBoxesValue[] = "CheckBoxes";
+constexpr char kComboBoxesValue[] = "ComboBoxes";
+// Written instead of a rectangle for a window closed maximised.
+constexpr char kMaximizedText[] = "maximized";
+
+// The HMAC box, then the thirteen algorithm boxes in selection order.
+constexpr std::size_t kStoredCheckBoxCount = 14;
+using StoredCheckBoxes = std::array<bool, kStoredCheckBoxCount>;
+
+// A window rectangle in screen pixels.
+struct StoredRect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+// The selected indexes of the data-format and the key-format list.
+struct StoredFormats {
+    int dataFormat = 0;
+    int keyFormat = 0;
+};
+
+// Removes trailing white space (blank, tab, line feed, vertical tab, form feed,
+// carriage return).
+void TrimTrailingWhiteSpace(std::string& text);
+
+// The decimal number at the start of `text`: leading white space and one sign
+// are skipped, reading stops at the first character that is not a digit, and
+// no digit gives 0. A number beyond the 32-bit range is clamped to it.
+std::int32_t LeadingInteger(const std::string& text);
+
+// "t:<top>b:<bottom>l:<left>r:<right>".
+std::string FormatWindowRect(const StoredRect& rect);
+// Reads up to four numbers from the end, each after the last remaining colon:
+// right, left, bottom, top; the one-letter tags before the colons are not
+// examined. Fields without a number, an empty text and "maximized" give 0.
+StoredRect ReadWindowRect(std::string value);
+// A rectangle worth moving the window to: not empty, and not far off to the
+// left or top (where minimised windows are parked).
+bool IsUsableWindowRect(const StoredRect& rect);
+
+// One digit per box, 1 ticked and 0 not.
+std::string FormatCheckBoxes(const StoredCheckBoxes& boxes);
+// Exactly fourteen characters (after trailing white space) tick the boxes that
+// hold '1' and untick the others; any other length gives nothing.
+std::optional<StoredCheckBoxes> ReadCheckBoxes(std::string value);
+
+// The two indexes, each as a decimal number (-1 for a list without selection).
+std::string FormatComboBoxes(const StoredFormats& formats);
+// Exactly two characters (after trailing white space): each one's distance
+// from '0'. Any other length gives nothing.
+std::optional<StoredFormats> ReadComboBoxes(std::string value);
+
+}  // namespace ui
+
+#endif
