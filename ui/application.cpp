@@ -33,6 +33,16 @@ std::vector<std::string> CommandLineArguments() {
 
 namespace {
 
+class ShellWebBrowser final : public WebBrowser {
+public:
+    void Open(const std::string& address) override {
+        ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    }
+};
+
+ShellWebBrowser shellWebBrowser;
+WebBrowser* webBrowser = &shellWebBrowser;
+
 // Whether the key exists and holds neither subkeys nor values.
 bool IsEmptyKey(const char* path) {
     HKEY key;
@@ -46,6 +56,12 @@ bool IsEmptyKey(const char* path) {
 }
 
 }  // namespace
+
+WebBrowser* SetWebBrowser(WebBrowser* browser) {
+    WebBrowser* previous = webBrowser == &shellWebBrowser ? nullptr : webBrowser;
+    webBrowser = browser != nullptr ? browser : &shellWebBrowser;
+    return previous;
+}
 
 void RemoveProgramKeys(const char* programKey, const char* makerKey) {
     if (SHDeleteKeyA(HKEY_CURRENT_USER, programKey) != ERROR_SUCCESS) return;
@@ -116,7 +132,8 @@ std::string Application::WebPageAddress(const char* path) {
 }
 
 void Application::OpenWebPage(const char* path) {
-    ShellExecuteA(nullptr, "open", WebPageAddress(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // The shell's answer is not examined: there is nothing to tell the user.
+    webBrowser->Open(WebPageAddress(path));
 }
 
 }  // namespace ui

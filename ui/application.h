@@ -22,6 +22,18 @@ StartRequest ParseCommandLine(const std::vector<std::string>& arguments);
 // runtime the usual Windows way (blanks separate, double quotes group).
 std::vector<std::string> CommandLineArguments();
 
+// Where web addresses go. The program opens them with the shell; tests
+// record them.
+class WebBrowser {
+public:
+    virtual ~WebBrowser() = default;
+    virtual void Open(const std::string& address) = 0;
+};
+
+// Installs `browser` (not owned; null restores the shell) and returns the
+// previous one (null for the shell).
+WebBrowser* SetWebBrowser(WebBrowser* browser);
+
 // Deletes `programKey` under HKEY_CURRENT_USER with everything in it and,
 // only when that succeeded, `makerKey` if it is left empty.
 void RemoveProgramKeys(const char* programKey, const char* makerKey);
@@ -57,7 +69,7 @@ public:
     // The maker's web site address, then `path` (null for the home page),
     // then "?source=Quandrel.exe".
     static std::string WebPageAddress(const char* path);
-    // Opens WebPageAddress(path) with the shell.
+    // Opens WebPageAddress(path) with the shell (or the installed WebBrowser).
     static void OpenWebPage(const char* path = nullptr);
 
 private:

@@ -76,6 +76,8 @@ int Dialog::DoModal(HWND owner) {
     const bool disableOwner = owner != nullptr && IsWindowEnabled(owner);
     if (disableOwner) EnableWindow(owner, FALSE);
     modal_ = true;
+    // As the system's own modal dialogs: shown even when the template is not.
+    ShowWindow(window_, SW_SHOW);
     MSG message;
     while (!ending_ && window_ != nullptr) {
         const BOOL got = GetMessageA(&message, nullptr, 0, 0);

@@ -105,6 +105,11 @@ INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         SaveSettings();
         return FALSE;
+    case WM_DROPFILES:
+    case WM_NOTIFY:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+        return HandleFileAndLinkMessage(message, wParam, lParam);
     default:
         return Dialog::HandleMessage(message, wParam, lParam);
     }
@@ -192,38 +197,12 @@ void MainDialog::AddAboutMenuItem() {
     AppendMenuA(menu, MF_STRING, IDM_ABOUT, about.c_str());
 }
 
-// The controls show no tooltips.
-void MainDialog::EnableToolTips() {}
-
-// Dropped files are not accepted.
-void MainDialog::AcceptDroppedFiles() {}
-
-// The About entry of the system menu opens nothing.
-void MainDialog::ShowAboutBox() {}
-
-// The browse button chooses nothing.
-void MainDialog::BrowseForFile() {}
-
-// The Help button opens nothing.
-void MainDialog::ShowHelp() {}
 
 void MainDialog::ShowSizeGrip() {
     sizeGripBitmap = LoadBitmapA(nullptr, MAKEINTRESOURCEA(OBM_SIZE));
     if (sizeGripBitmap == nullptr) return;
     SendDlgItemMessageA(Window(), IDC_SIZE_GRIP, STM_SETIMAGE, IMAGE_BITMAP,
                         reinterpret_cast<LPARAM>(sizeGripBitmap));
-}
-
-void MainDialog::ShowLogo() {
-    // The logo's black and white follow the system's button colours.
-    COLORMAP colours[2] = {
-        {RGB(0, 0, 0), GetSysColor(COLOR_BTNTEXT)},
-        {RGB(255, 255, 255), GetSysColor(COLOR_BTNFACE)},
-    };
-    logoBitmap = CreateMappedBitmap(ResourceModule(), IDB_LOGO, 0, colours, 2);
-    if (logoBitmap == nullptr) return;
-    SendDlgItemMessageA(Window(), IDC_LOGO, STM_SETIMAGE, IMAGE_BITMAP,
-                        reinterpret_cast<LPARAM>(logoBitmap));
 }
 
 void MainDialog::ClearResults() {

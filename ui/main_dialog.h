@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "win32.h"
+
+#include <shellapi.h>
+
 #include "anchor_layout.h"
 #include "dialog.h"
 #include "engine/calculator.h"
@@ -59,6 +63,8 @@ protected:
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnInitDialog() override;
     bool OnCommand(int id, int code, HWND control) override;
+    // F1 anywhere in the window opens the help.
+    bool PreTranslateMessage(MSG& message) override;
 
 private:
     void AddAboutMenuItem();
@@ -76,6 +82,9 @@ private:
     void ShowAboutBox();
     void BrowseForFile();
     void ShowHelp();
+    // Dropped files, tooltip texts and the mouse over the logo.
+    INT_PTR HandleFileAndLinkMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void TakeDroppedFile(HDROP drop);
 
     void OnHmacClicked();
     void OnAlgorithmClicked(int row);

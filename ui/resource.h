@@ -28,6 +28,9 @@
 #define IDI_APPLICATION_ICON 128
 #define IDB_LOGO 129
 #define IDB_SIZE_GRIP 131
+#define IDB_ABOUT_LOGO 132
+#define IDB_ABOUT_PICTURE 133
+#define IDB_ABOUT_BANNER 135
 
 // Controls of the main dialog
 #define IDC_DATA 1002
@@ -69,6 +72,18 @@
 #define IDC_CHECK_MD4 1038
 #define IDC_CHECK_EDONKEY 1039
 #define IDC_RESULT_EDONKEY 1040
+
+// Controls of the About box
+#define IDC_ABOUT_NAME 1011
+#define IDC_ABOUT_VERSION 1012
+#define IDC_ABOUT_RIGHTS_FIRST 1013
+#define IDC_ABOUT_WEB_ADDRESS 1014
+#define IDC_ABOUT_RIGHTS_SECOND 1015
+#define IDC_ABOUT_PICTURE 1022
+#define IDC_ABOUT_BANNER 1023
+#define IDC_ABOUT_LICENCE 1025
+#define IDC_ABOUT_LOGO 1035
+#define IDC_ABOUT_LIBRARY 1036
 
 // The system-menu command that opens the About box
 #define IDM_ABOUT 0x0010

@@ -1,0 +1,38 @@
+// The About box: the program's name, maker and full version, the rights
+// notice and licence terms, and links to the maker's web pages.
+#ifndef QUANDREL_UI_ABOUT_DIALOG_H
+#define QUANDREL_UI_ABOUT_DIALOG_H
+
+#include "dialog.h"
+#include "win32.h"
+
+namespace ui {
+
+class AboutDialog : public Dialog {
+public:
+    AboutDialog();
+    ~AboutDialog() override;
+
+protected:
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnInitDialog() override;
+
+private:
+    void CentreOverOwner();
+    void ShowBannerAndLogo();
+    void CreateFonts();
+    void SetNameAndVersion();
+    INT_PTR ColourLabel(HDC dc, HWND label);
+    void OnMouseMove(POINT point);
+    void OnLeftButtonDown(POINT point);
+    void ReleaseBitmapsAndFonts();
+
+    HBITMAP bannerBitmap = nullptr;
+    HBITMAP logoBitmap = nullptr;
+    HFONT boldFont = nullptr;
+    HFONT underlinedFont = nullptr;
+};
+
+}  // namespace ui
+
+#endif

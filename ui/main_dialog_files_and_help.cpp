@@ -1,0 +1,133 @@
+// The main window's ways of getting a file without typing its path (the
+// browse button, files dropped on the window) and of reaching outside help:
+// the browse button's tooltip, the help file, the logo that links to the
+// maker's web site, and the About box.
+#include "main_dialog.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <vector>
+
+#include "about_dialog.h"
+#include "application.h"
+#include "html_help.h"
+#include "message_box.h"
+#include "picture_link.h"
+#include "resource.h"
+#include "tool_tips.h"
+
+namespace ui {
+
+namespace {
+
+// Room for the longest path Windows has; the Calculate command decides
+// whether the path is too long.
+constexpr DWORD kLongestPath = 32768;
+
+}  // namespace
+
+INT_PTR MainDialog::HandleFileAndLinkMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_DROPFILES:
+        TakeDroppedFile(reinterpret_cast<HDROP>(wParam));
+        return TRUE;
+    case WM_NOTIFY:
+        return AnswerToolTipText(reinterpret_cast<NMHDR*>(lParam)) ? TRUE : FALSE;
+    case WM_MOUSEMOVE:
+        if (ControlContains(Window(), IDC_LOGO, MousePoint(lParam))) ShowHandCursor();
+        return FALSE;
+    case WM_LBUTTONDOWN:
+        if (ControlContains(Window(), IDC_LOGO, MousePoint(lParam))) Application::OpenWebPage();
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+bool MainDialog::PreTranslateMessage(MSG& message) {
+    // F1 anywhere in the window; the key then goes on as usual.
+    if (message.message == WM_KEYDOWN && message.wParam == VK_F1 &&
+        (message.hwnd == Window() || IsChild(Window(), message.hwnd))) {
+        ShowHelp();
+    }
+    return false;
+}
+
+void MainDialog::EnableToolTips() {
+    CreateToolTipsForChildren(Window());
+}
+
+void MainDialog::AcceptDroppedFiles() {
+    DragAcceptFiles(Window(), TRUE);
+}
+
+void MainDialog::ShowLogo() {
+    // The logo's black and white follow the system's button colours.
+    const COLORMAP colours[2] = {
+        {RGB(0, 0, 0), GetSysColor(COLOR_BTNTEXT)},
+        {RGB(255, 255, 255), GetSysColor(COLOR_BTNFACE)},
+    };
+    logoBitmap = ShowMappedBitmap(Window(), IDC_LOGO, IDB_LOGO, colours, 2);
+}
+
+void MainDialog::ShowAboutBox() {
+    AboutDialog about;
+    about.DoModal(Window());
+}
+
+void MainDialog::BrowseForFile() {
+    std::vector<char> path(kLongestPath, '\0');
+    OPENFILENAMEA request{};
+    request.lStructSize = sizeof request;
+    // Modal to this window, so that it cannot close or browse again meanwhile.
+    request.hwndOwner = Window();
+    request.lpstrFilter = "All Files (*.*)\0*.*\0";
+    request.lpstrFile = path.data();
+    request.nMaxFile = kLongestPath;
+    request.lpstrTitle = "Find";
+    request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    if (!GetOpenFileNameA(&request)) return;
+    dataText = path.data();
+    ClearResults();
+    UpdateData(false);
+}
+
+void MainDialog::TakeDroppedFile(HDROP drop) {
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    if (count > 0) {
+        // Only the last item of the drop counts; its whole path, however
+        // long, so that a long one is refused rather than cut short.
+        const UINT last = count - 1;
+        std::vector<char> path(std::size_t(DragQueryFileA(drop, last, nullptr, 0)) + 1, '\0');
+        DragQueryFileA(drop, last, path.data(), UINT(path.size()));
+
+        ClearResults();
+        SelectIndex(IDC_DATA_FORMAT, engine::DataFile);
+        const int selected = SelectedIndex(IDC_DATA_FORMAT);
+        if (selected != CB_ERR) dataFormatText = ComboItemText(Item(IDC_DATA_FORMAT), selected);
+        RefreshDataFormat();
+        dataText = path.data();
+        UpdateData(false);
+        OnOK();
+    }
+    DragFinish(drop);
+}
+
+void MainDialog::ShowHelp() {
+    char program[MAX_PATH + 1];
+    const DWORD length = GetModuleFileNameA(nullptr, program, MAX_PATH + 1);
+    if (length == 0 || length > MAX_PATH) return;
+    const std::string programPath(program, length);
+    const std::size_t backslash = programPath.rfind('\\');
+    if (backslash == std::string::npos) return;
+
+    const std::string helpPath = programPath.substr(0, backslash + 1) + "Quandrel.chm";
+    // The help file's window type "Main" follows the '>'.
+    if (DisplayHelpTopic(helpPath + ">Main") != nullptr) return;
+    ui::ShowMessage(Window(), IDS_HELP_NOT_FOUND,
+                    LoadResourceString(IDS_HELP_NOT_FOUND) + "\"" + helpPath + "\" Help file!");
+}
+
+}  // namespace ui

@@ -1,0 +1,26 @@
+// Tooltips for the controls of a dialog, with their texts in the string
+// table under the controls' ids.
+#ifndef QUANDREL_UI_TOOL_TIPS_H
+#define QUANDREL_UI_TOOL_TIPS_H
+
+#include "win32.h"
+
+namespace ui {
+
+// Creates a tooltip control for `dialog` with one tool for each child window
+// that exists now, identified by its window handle. The tooltip asks the
+// dialog for each text when it needs it (WM_NOTIFY, answered by
+// AnswerToolTipText). Returns the tooltip window, which goes with the
+// dialog, or null when it could not be created.
+HWND CreateToolTipsForChildren(HWND dialog);
+
+// Answers a tooltip's request for the text of a tool that is identified by
+// its window handle: the string whose id is the control's id, empty when the
+// string table has none (no tip shows). False, leaving the request alone,
+// for any other notification, a tool not identified by its window, or a
+// window without a control id.
+bool AnswerToolTipText(NMHDR* notification);
+
+}  // namespace ui
+
+#endif
