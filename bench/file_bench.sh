@@ -15,8 +15,8 @@ for tool in /usr/bin/time md5sum sha1sum rhash; do
   command -v $tool >/dev/null || { echo "needs $tool (Debian packages time, coreutils, rhash)" >&2; exit 1; }
 done
 sh "$ROOT/tools/build.sh" native >/dev/null
-for spec in "$MIB:$FILE" "64:$SMALL"; do
-  n=${spec%%:*} f=${spec#*:}
+for entry in "$MIB:$FILE" "64:$SMALL"; do
+  n=${entry%%:*} f=${entry#*:}
   if [ "$(stat -c %s "$f" 2>/dev/null)" != "$((n * 1048576))" ]; then
     echo "writing $n MiB of random bytes to $f"
     head -c $((n * 1048576)) /dev/urandom >"$f"
