@@ -3,7 +3,7 @@
 # Run as root on Debian 12; does nothing when everything is there.
 set -e
 PACKAGES="cmake ninja-build g++ pkg-config googletest libbenchmark-dev
-  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 xvfb xauth x11-utils imagemagick
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation xvfb xauth x11-utils imagemagick
   libssl-dev libcrypto++-dev zlib1g-dev librhash-dev rhash time"
 missing=""
 for p in $PACKAGES; do
@@ -13,5 +13,5 @@ if [ -n "$missing" ]; then
   echo "Installing:$missing"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends $missing >/dev/null
+  apt-get install -y -qq $missing >/dev/null
 fi
