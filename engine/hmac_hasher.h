@@ -38,8 +38,7 @@ public:
     HmacHasherOf(const std::uint8_t* key, std::uint32_t keyLength)
         : HmacHasher(reinterpret_cast<digest::HmacContext*>(storage_.bytes)) {
         // Cannot refuse: every row below has a block of at least 8 bytes.
-        digest::HmacInit(reinterpret_cast<digest::HmacContext*>(storage_.bytes), Id, key,
-                         keyLength);
+        digest::HmacInit(storage_.record(), Id, key, keyLength);
     }
     std::int32_t DigestSize() const override { return Size; }
 

@@ -5,14 +5,11 @@
 #include "application.h"
 #include "picture_link.h"
 #include "resource.h"
+#include "settings_values.h"
 
 namespace ui {
 
 namespace {
-
-void TrimTrailingWhiteSpace(std::string& text) {
-    text.erase(text.find_last_not_of(" \t\n\v\f\r") + 1);
-}
 
 void SetFont(HWND dialog, int id, HFONT font) {
     SendDlgItemMessageA(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);

@@ -165,22 +165,14 @@ bool MainDialog::OnInitDialog() {
     for (int list : {IDC_DATA_FORMAT, IDC_KEY_FORMAT}) {
         if (SelectedIndex(list) == CB_ERR) SelectIndex(list, 0);
     }
-    HWND dataFormats = Item(IDC_DATA_FORMAT);
-    if (storedDataFormat >= 0 && storedDataFormat < SendMessageA(dataFormats, CB_GETCOUNT, 0, 0)) {
-        SelectIndex(IDC_DATA_FORMAT, storedDataFormat);
-    }
+    SelectStoredIndex(IDC_DATA_FORMAT, storedDataFormat);
     RefreshDataFormat();
-    HWND keyFormats = Item(IDC_KEY_FORMAT);
-    if (storedKeyFormat >= 0 && storedKeyFormat < SendMessageA(keyFormats, CB_GETCOUNT, 0, 0)) {
-        SelectIndex(IDC_KEY_FORMAT, storedKeyFormat);
-    }
+    SelectStoredIndex(IDC_KEY_FORMAT, storedKeyFormat);
     ApplyHmacMode();
 
     // A path from the command line is digested before the window shows.
     if (!dataText.empty()) {
-        SelectIndex(IDC_DATA_FORMAT, engine::DataFile);
-        dataFormatText = ComboItemText(dataFormats, engine::DataFile);
-        RefreshDataFormat();
+        SwitchToFileFormat();
         UpdateData(false);
         OnOK();
     }
@@ -211,11 +203,8 @@ void MainDialog::ClearResults() {
 }
 
 void MainDialog::RefreshDataFormat() {
-    HWND list = Item(IDC_DATA_FORMAT);
-    if (list == nullptr) return;
-    const int selected = SelectedIndex(IDC_DATA_FORMAT);
-    if (selected == CB_ERR) return;
-    dataFormatText = ComboItemText(list, selected);
+    if (Item(IDC_DATA_FORMAT) == nullptr) return;
+    if (!TakeSelectedText(IDC_DATA_FORMAT, dataFormatText)) return;
 
     HWND edit = Item(IDC_DATA);
     HWND button = Item(IDC_BROWSE);
@@ -236,11 +225,15 @@ void MainDialog::RefreshDataFormat() {
                editRect.bottom - editRect.top, TRUE);
 }
 
+void MainDialog::SwitchToFileFormat() {
+    SelectIndex(IDC_DATA_FORMAT, engine::DataFile);
+    RefreshDataFormat();  // takes the item's text into dataFormatText
+}
+
 void MainDialog::ApplyHmacMode() {
     EnableWindow(Item(IDC_KEY_FORMAT), hmacChecked ? TRUE : FALSE);
     EnableWindow(Item(IDC_KEY), hmacChecked ? TRUE : FALSE);
-    const int selected = SelectedIndex(IDC_KEY_FORMAT);
-    if (selected != CB_ERR) keyFormatText = ComboItemText(Item(IDC_KEY_FORMAT), selected);
+    TakeSelectedText(IDC_KEY_FORMAT, keyFormatText);
 
     // Hidden boxes keep their tick; the window keeps its size.
     const int show = hmacChecked ? SW_HIDE : SW_SHOW;
@@ -367,8 +360,7 @@ void MainDialog::OnDataFormatChosen() {
 
 void MainDialog::OnKeyFormatChosen() {
     const std::string previous = keyFormatText;
-    const int selected = SelectedIndex(IDC_KEY_FORMAT);
-    if (selected != CB_ERR) keyFormatText = ComboItemText(Item(IDC_KEY_FORMAT), selected);
+    TakeSelectedText(IDC_KEY_FORMAT, keyFormatText);
     if (keyFormatText == previous) return;
     keyText.clear();
     ClearResults();
@@ -397,6 +389,19 @@ int MainDialog::SelectedIndex(int listId) const {
 
 void MainDialog::SelectIndex(int listId, int index) {
     SendMessageA(Item(listId), CB_SETCURSEL, WPARAM(index), 0);
+}
+
+bool MainDialog::TakeSelectedText(int listId, std::string& field) {
+    const int selected = SelectedIndex(listId);
+    if (selected == CB_ERR) return false;
+    field = ComboItemText(Item(listId), selected);
+    return true;
+}
+
+void MainDialog::SelectStoredIndex(int listId, int index) {
+    if (index >= 0 && index < SendMessageA(Item(listId), CB_GETCOUNT, 0, 0)) {
+        SelectIndex(listId, index);
+    }
 }
 
 void MainDialog::Focus(int id) {

@@ -48,6 +48,8 @@ public:
     // Shows the browse button and narrows the data box for the File format;
     // hides the button and widens the box over its place otherwise.
     void RefreshDataFormat();
+    // Selects "File" in the data-format list and refreshes for it.
+    void SwitchToFileFormat();
     // Enables the key controls with HMAC and hides the rows that have no HMAC.
     void ApplyHmacMode();
     // Ticked rows that take part in a calculation in the current mode.
@@ -95,6 +97,11 @@ private:
 
     int SelectedIndex(int listId) const;
     void SelectIndex(int listId, int index);
+    // Sets `field` to the text of the list's selected item; false when
+    // nothing is selected.
+    bool TakeSelectedText(int listId, std::string& field);
+    // Selects a stored index only when it names an item of the list.
+    void SelectStoredIndex(int listId, int index);
     void Focus(int id);
 
     const Profile& profile;

@@ -104,10 +104,7 @@ void MainDialog::TakeDroppedFile(HDROP drop) {
         DragQueryFileA(drop, last, path.data(), UINT(path.size()));
 
         ClearResults();
-        SelectIndex(IDC_DATA_FORMAT, engine::DataFile);
-        const int selected = SelectedIndex(IDC_DATA_FORMAT);
-        if (selected != CB_ERR) dataFormatText = ComboItemText(Item(IDC_DATA_FORMAT), selected);
-        RefreshDataFormat();
+        SwitchToFileFormat();
         dataText = path.data();
         UpdateData(false);
         OnOK();
