@@ -4,6 +4,8 @@
 // tail.
 #include "kernels.h"
 
+#include "crc32.h"
+
 #ifdef QUANDREL_DIGEST_X86_64
 
 #include <immintrin.h>

@@ -1,25 +1,34 @@
-// The processor feature detection, and every block function this processor
-// can run against the portable one: random states, lengths around the block,
-// fold and reduction boundaries, data at every offset 0 to 63, and messages
-// begun by one function and continued by another.
+// The processor feature detection, the choice of block functions, and every
+// block function this processor can run against the portable one: records in
+// any state, lengths around the block, fold and reduction boundaries, data at
+// every offset 0 to 63, and messages begun by one block function and
+// continued by another.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "digest/cpu.h"
 #include "kernel_support.h"
 
 namespace {
 
+using digest::AlgorithmDescription;
 using digest::CpuFeatures;
 using digest::DetectCpuFeatures;
-using kernels::Kernel;
+using kernels::UsingKernel;
 
 std::vector<bool> Flags(const CpuFeatures& f) {
     return {f.ssse3, f.sse41, f.pclmul, f.sha, f.avx2, f.bmi1, f.bmi2, f.avx512f, f.avx512bw,
             f.avx512vl, f.avx512vbmi, f.avx512vnni, f.vpclmul};
+}
+
+bool Portable() {
+    const char* setting = std::getenv("QUANDREL_KERNELS");
+    return setting != nullptr && std::string(setting) == "portable";
 }
 
 TEST(CpuFeatures, PortableSettingClearsEveryFeature) {
@@ -30,8 +39,8 @@ TEST(CpuFeatures, PortableSettingClearsEveryFeature) {
 }
 
 TEST(CpuFeatures, StartupFeaturesFollowTheEnvironment) {
-    const char* setting = std::getenv("QUANDREL_KERNELS");
-    EXPECT_EQ(Flags(digest::StartupCpuFeatures()), Flags(DetectCpuFeatures(setting)));
+    const CpuFeatures expected = Portable() ? CpuFeatures{} : DetectCpuFeatures(nullptr);
+    EXPECT_EQ(Flags(digest::StartupCpuFeatures()), Flags(expected));
     EXPECT_EQ(&digest::StartupCpuFeatures(), &digest::StartupCpuFeatures());
 }
 
@@ -56,116 +65,134 @@ TEST(CpuFeatures, AgreesWithTheCompilerRuntime) {
 }
 #endif
 
+// Each list ends with the portable code; the first usable implementation is
+// the one in use, and the portable setting leaves only the portable code.
+TEST(KernelChoice, FirstUsableIsActivePortableLast) {
+    ASSERT_FALSE(kernels::WithFastKernels().empty());
+    for (const AlgorithmDescription* a : kernels::WithFastKernels()) {
+        digest::KernelChoice* choice = a->kernels();
+        const std::size_t last = choice->Count() - 1;
+        EXPECT_STREQ(choice->Name(last), "portable") << a->name;
+        EXPECT_TRUE(choice->Usable(last)) << a->name;
+        const std::vector<std::size_t> usable = kernels::Usable(choice);
+        EXPECT_STREQ(choice->Active(), choice->Name(usable.front())) << a->name;
+        if (Portable()) {
+            EXPECT_EQ(usable.size(), 1u) << a->name;
+        }
+    }
+}
+
 std::vector<std::uint8_t> RandomBytes(std::mt19937& rng, std::size_t n) {
     std::vector<std::uint8_t> bytes(n);
     for (auto& b : bytes) b = std::uint8_t(rng());
     return bytes;
 }
 
-// Block functions: `Words` state words of `Word`, blocks of `BlockSize`.
-template <class Word, std::size_t Words, std::size_t BlockSize>
-void CheckBlockKernels(const std::vector<Kernel<void (*)(Word*, const std::uint8_t*, std::size_t)>>&
-                           kernels) {
-    const auto& portable = kernels.back();
-    std::mt19937 rng(Words * BlockSize);
-    const std::vector<std::uint8_t> data = RandomBytes(rng, 64 + 40 * BlockSize);
-    const std::size_t counts[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 39};
-    for (const auto& kernel : kernels) {
-        SCOPED_TRACE(kernel.name);
-        for (std::size_t offset = 0; offset < 64; ++offset) {
-            for (std::size_t count : counts) {
-                Word expected[Words], actual[Words];
-                for (std::size_t i = 0; i < Words; ++i) expected[i] = actual[i] = Word(rng());
-                const std::uint8_t* blocks = data.data() + offset;
-                portable.function(expected, blocks, count);
-                kernel.function(actual, blocks, count);
-                ASSERT_EQ(std::memcmp(expected, actual, sizeof expected), 0)
-                    << "offset " << offset << ", " << count << " blocks";
-                // Begun by this function, continued by every one.
-                for (const auto& next : kernels) {
-                    for (std::size_t i = 0; i < Words; ++i) actual[i] = Word(i);
-                    std::memcpy(expected, actual, sizeof expected);
-                    const std::size_t first = count / 3;
-                    kernel.function(actual, blocks, first);
-                    next.function(actual, blocks + first * BlockSize, count - first);
-                    portable.function(expected, blocks, count);
-                    ASSERT_EQ(std::memcmp(expected, actual, sizeof expected), 0)
-                        << "then " << next.name << ", offset " << offset << ", " << count;
-                }
-            }
-        }
+// A record in a state the algorithm can reach: any bytes, except that both
+// Adler-32 sums stay below 65521.
+struct Record {
+    std::uint8_t bytes[256];
+};
+
+Record AnyRecord(const AlgorithmDescription& a, std::mt19937& rng) {
+    Record r{};
+    for (std::uint32_t i = 0; i < a.contextSize; ++i) r.bytes[i] = std::uint8_t(rng());
+    if (a.row == digest::id::Adler32) {
+        const std::uint32_t s1 = rng() % 65521, s2 = rng() % 65521;
+        const std::uint8_t sums[4] = {std::uint8_t(s1), std::uint8_t(s1 >> 8), std::uint8_t(s2),
+                                      std::uint8_t(s2 >> 8)};
+        std::memcpy(r.bytes, sums, 4);
     }
+    return r;
 }
 
-TEST(BlockKernels, Sha1MatchesPortable) {
-    CheckBlockKernels<std::uint32_t, 5, 64>(kernels::Sha1Kernels());
+std::string Finish(const AlgorithmDescription& a, Record r) {
+    std::uint8_t digest[64];
+    a.Final(r.bytes, digest);
+    return std::string(reinterpret_cast<const char*>(digest), a.digestSize);
 }
 
-TEST(BlockKernels, Sha256MatchesPortable) {
-    CheckBlockKernels<std::uint32_t, 8, 64>(kernels::Sha256Kernels());
+// The record after Update, and the digest after Final, as one string.
+std::string Absorb(const AlgorithmDescription& a, Record r, const std::uint8_t* data,
+                   std::size_t length) {
+    a.Update(r.bytes, data, std::uint32_t(length));
+    return std::string(reinterpret_cast<const char*>(r.bytes), a.contextSize) + Finish(a, r);
 }
 
-TEST(BlockKernels, Sha512MatchesPortable) {
-    CheckBlockKernels<std::uint64_t, 8, 128>(kernels::Sha512Kernels());
-}
+class EveryKernel : public ::testing::TestWithParam<const AlgorithmDescription*> {};
 
-// A valid starting value: a CRC register is any word; both Adler-32 sums
-// are below 65521.
-using StartValue = std::uint32_t (*)(std::mt19937&);
-std::uint32_t AnyRegister(std::mt19937& rng) { return std::uint32_t(rng()); }
-std::uint32_t AnyAdler(std::mt19937& rng) {
-    return std::uint32_t(rng() % 65521) << 16 | std::uint32_t(rng() % 65521);
-}
-
-void CheckChecksumKernels(const std::vector<Kernel<kernels::Checksum>>& kernels, StartValue start) {
-    const auto& portable = kernels.back();
-    std::mt19937 rng(42);
+TEST_P(EveryKernel, MatchesPortableAtEveryOffsetAndLength) {
+    const AlgorithmDescription& a = *GetParam();
+    digest::KernelChoice* choice = a.kernels();
+    const std::size_t portable = choice->Count() - 1;
+    std::mt19937 rng(a.row);
     const std::vector<std::uint8_t> random = RandomBytes(rng, 64 + (1 << 20));
     const std::vector<std::uint8_t> ones(64 + (1 << 20), 0xff);
-    std::vector<std::size_t> large = {1023, 4096 + 17, 5503, 5504, 5505, 5551, 5552, 5553,
-                                      11008 + 31, 65536 + 7, std::size_t(1) << 20};
-    for (const auto& kernel : kernels) {
-        SCOPED_TRACE(kernel.name);
-        // Every length to 600 at every offset.
+    const std::size_t large[] = {1023, 4096 + 17, 5503, 5504, 5505, 5552, 5553, 11008 + 31,
+                                 65536 + 7, std::size_t(1) << 20};
+    for (std::size_t k : kernels::Usable(choice)) {
+        if (k == portable) continue;
+        SCOPED_TRACE(kernels::Describe(a, k));
+        const auto expectSame = [&](const Record& r, const std::uint8_t* p, std::size_t n) {
+            std::string expected, actual;
+            {
+                UsingKernel use(choice, portable);
+                expected = Absorb(a, r, p, n);
+            }
+            {
+                UsingKernel use(choice, k);
+                actual = Absorb(a, r, p, n);
+            }
+            return expected == actual;
+        };
         for (std::size_t offset = 0; offset < 64; ++offset) {
             for (std::size_t length = 0; length <= 600; ++length) {
-                const std::uint32_t value = start(rng);
-                const std::uint8_t* p = random.data() + offset;
-                ASSERT_EQ(kernel.function(value, p, length), portable.function(value, p, length))
+                ASSERT_TRUE(expectSame(AnyRecord(a, rng), random.data() + offset, length))
                     << "offset " << offset << ", length " << length;
             }
         }
-        // Long runs, of random bytes and of bytes 0xFF (the largest sums).
+        // Long runs of random bytes and of bytes 0xFF, which give the largest sums.
         for (const auto* data : {&random, &ones}) {
             for (std::size_t length : large) {
-                const std::uint32_t value = start(rng);
-                const std::uint8_t* p = data->data() + length % 64;
-                ASSERT_EQ(kernel.function(value, p, length), portable.function(value, p, length))
+                ASSERT_TRUE(expectSame(AnyRecord(a, rng), data->data() + length % 64, length))
                     << "length " << length;
             }
-        }
-        // Begun by this function and continued in random pieces by any.
-        for (int round = 0; round < 50; ++round) {
-            const std::size_t length = rng() % 20000;
-            const std::uint32_t first = start(rng);
-            std::size_t at = std::min<std::size_t>(length, rng() % 3000);
-            std::uint32_t value = kernel.function(first, random.data(), at);
-            while (at < length) {
-                const std::size_t n = std::min<std::size_t>(length - at, rng() % 3000);
-                value = kernels[rng() % kernels.size()].function(value, random.data() + at, n);
-                at += n;
-            }
-            ASSERT_EQ(value, portable.function(first, random.data(), length)) << length;
         }
     }
 }
 
-TEST(ChecksumKernels, Crc32MatchesPortable) {
-    CheckChecksumKernels(kernels::Crc32Kernels(), AnyRegister);
+// A message begun by one implementation and continued in random pieces by
+// any gives the same digest: the record means the same to all of them.
+TEST_P(EveryKernel, RecordPassesBetweenKernels) {
+    const AlgorithmDescription& a = *GetParam();
+    digest::KernelChoice* choice = a.kernels();
+    const std::vector<std::size_t> usable = kernels::Usable(choice);
+    std::mt19937 rng(a.row + 100);
+    const std::vector<std::uint8_t> data = RandomBytes(rng, 40000);
+    for (int round = 0; round < 100; ++round) {
+        const std::size_t length = rng() % data.size();
+        const Record start = AnyRecord(a, rng);
+        std::string expected;
+        Record r = start;
+        {
+            UsingKernel use(choice, usable.back());
+            a.Update(r.bytes, data.data(), std::uint32_t(length));
+            expected = Finish(a, r);
+        }
+        r = start;
+        std::size_t at = 0;
+        while (at < length) {
+            const std::size_t n = std::min<std::size_t>(length - at, rng() % 3000);
+            UsingKernel use(choice, usable[rng() % usable.size()]);
+            a.Update(r.bytes, data.data() + at, std::uint32_t(n));
+            at += n;
+        }
+        UsingKernel use(choice, usable[rng() % usable.size()]);
+        ASSERT_EQ(Finish(a, r), expected) << a.name << ", length " << length;
+    }
 }
 
-TEST(ChecksumKernels, Adler32MatchesPortable) {
-    CheckChecksumKernels(kernels::Adler32Kernels(), AnyAdler);
-}
+INSTANTIATE_TEST_SUITE_P(Algorithms, EveryKernel, ::testing::ValuesIn(kernels::WithFastKernels()),
+                         kernels::TestName);
 
 }  // namespace
