@@ -1,58 +1,42 @@
-// Throughput of each algorithm over one large buffer, and of one calculation
-// with every algorithm selected. Reported as bytes_per_second (MB/s).
+// Throughput of every table row over one large buffer: with the block function
+// chosen at start-up, and with each one this processor runs; beside the peer
+// libraries measured in the same run (peers.h); and of one calculation with
+// every algorithm selected. Reported as bytes_per_second (CPU time); the run
+// ends with a table that puts each row beside its fastest peer.
+//   quandrel_bench [Google Benchmark options, e.g. --benchmark_repetitions=3]
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "bench_buffer.h"
 #include "digest/digest.h"
 #include "engine/calculator.h"
-
-#ifdef QUANDREL_HAVE_OPENSSL
-#include <openssl/evp.h>
-#include <openssl/provider.h>
-#endif
+#include "peers.h"
 
 namespace {
 
 using bench::Buffer;
+using digest::AlgorithmDescription;
 
-void Algorithm(benchmark::State& state, digest::AlgorithmId id) {
+// The row's one-shot Calculate over the buffer, with implementation `kernel`
+// of its block function, or the one chosen at start-up when it is -1.
+void Row(benchmark::State& state, const AlgorithmDescription* a, int kernel) {
+    if (kernel >= 0) a->kernels()->Use(std::size_t(kernel));
     const auto& data = Buffer();
-    std::uint8_t out[128];
+    std::uint8_t out[64];
     for (auto _ : state) {
-        digest::AlgorithmTable[id].Calculate(out, data.data(), std::uint32_t(data.size()));
+        a->Calculate(out, data.data(), std::uint32_t(data.size()));
         benchmark::DoNotOptimize(out);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
+    if (kernel >= 0) a->kernels()->UseBest();
 }
-
-#ifdef QUANDREL_HAVE_OPENSSL
-// OpenSSL's implementation over the same buffer, for comparison in one run.
-void OpenSsl(benchmark::State& state, const char* name) {
-    static OSSL_PROVIDER* const legacy = OSSL_PROVIDER_load(nullptr, "legacy");
-    static OSSL_PROVIDER* const standard = OSSL_PROVIDER_load(nullptr, "default");
-    (void)legacy;
-    (void)standard;
-    EVP_MD* type = EVP_MD_fetch(nullptr, name, nullptr);
-    if (type == nullptr) {
-        state.SkipWithError("not offered by OpenSSL here");
-        return;
-    }
-    const auto& data = Buffer();
-    unsigned char out[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    for (auto _ : state) {
-        EVP_Digest(data.data(), data.size(), out, &length, type, nullptr);
-        benchmark::DoNotOptimize(out);
-    }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
-    EVP_MD_free(type);
-}
-#endif
 
 void RunAllThirteen(benchmark::State& state) {
     // Text data stops at the first zero byte, so use printable bytes.
@@ -72,30 +56,77 @@ void RunAllThirteen(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
 
+// "Quandrel/<algorithm>" for each row, "Quandrel/<algorithm>/<kernel>" for each
+// block function this processor runs when there is more than one.
+void RegisterOurs() {
+    for (const AlgorithmDescription* a : digest::ComputedAlgorithms) {
+        const std::string name = std::string("Quandrel/") + a->name;
+        benchmark::RegisterBenchmark(name.c_str(), Row, a, -1)->Unit(benchmark::kMillisecond);
+        digest::KernelChoice* choice = a->kernels != nullptr ? a->kernels() : nullptr;
+        if (choice == nullptr || choice->Count() < 2) continue;
+        for (std::size_t k = 0; k < choice->Count(); ++k) {
+            if (!choice->Usable(k)) continue;
+            benchmark::RegisterBenchmark((name + "/" + choice->Name(k)).c_str(), Row, a, int(k))
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::RegisterBenchmark("Quandrel/all thirteen through Run", RunAllThirteen)
+        ->Unit(benchmark::kMillisecond);
+}
+
+// The console output, and each benchmark's best rate for the closing table.
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const auto rate = run.counters.find("bytes_per_second");
+            if (run.error_occurred || rate == run.counters.end()) continue;
+            double& best = best_[run.run_name.str()];
+            best = std::max(best, double(rate->second.value) / 1e6);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintTable() const {
+        if (best_.empty()) return;
+        std::printf("\n%-14s %10s %10s  %-22s %-10s %10s %6s\n", "MB/s", "Quandrel", "portable",
+                    "block function", "best peer", "its MB/s", "ratio");
+        for (const AlgorithmDescription* a : digest::ComputedAlgorithms) {
+            const double ours = Rate(std::string("Quandrel/") + a->name);
+            const bool choice = a->kernels != nullptr && a->kernels()->Count() > 1;
+            const double portable =
+                choice ? Rate(std::string("Quandrel/") + a->name + "/portable") : ours;
+            const char* peer = "-";
+            double peerRate = 0;
+            for (const char* library : bench::kPeerLibraries) {
+                const double r = Rate(std::string(library) + "/" + a->name);
+                if (r > peerRate) peer = library, peerRate = r;
+            }
+            std::printf("%-14s %10.0f %10.0f  %-22s %-10s %10.0f %6.2f\n", a->name, ours,
+                        portable, choice ? a->kernels()->Active() : "portable", peer, peerRate,
+                        peerRate > 0 ? ours / peerRate : 0.0);
+        }
+    }
+
+private:
+    double Rate(const std::string& name) const {
+        const auto found = best_.find(name);
+        return found == best_.end() ? 0 : found->second;
+    }
+
+    std::map<std::string, double> best_;
+};
+
 }  // namespace
 
-BENCHMARK_CAPTURE(Algorithm, MD5, digest::id::Md5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Algorithm, MD4, digest::id::Md4)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Algorithm, Tiger, digest::id::Tiger)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Algorithm, PANAMA, digest::id::Panama)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Algorithm, MD2, digest::id::Md2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Algorithm, CRC32, digest::id::Crc32)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Algorithm, Adler32, digest::id::Adler32)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Algorithm, eDonkey, digest::id::Edonkey)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Algorithm, SHA1, digest::id::Sha1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Algorithm, SHA256, digest::id::Sha256)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Algorithm, SHA384, digest::id::Sha384)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Algorithm, SHA512, digest::id::Sha512)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Algorithm, RIPEMD160, digest::id::Ripemd160)->Unit(benchmark::kMillisecond);
-#ifdef QUANDREL_HAVE_OPENSSL
-BENCHMARK_CAPTURE(OpenSsl, MD5, "MD5")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenSsl, MD4, "MD4")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenSsl, SHA1, "SHA1")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenSsl, SHA256, "SHA256")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenSsl, SHA384, "SHA384")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenSsl, SHA512, "SHA512")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenSsl, RIPEMD160, "RIPEMD160")->Unit(benchmark::kMillisecond);
-#endif
-BENCHMARK(RunAllThirteen)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench::RegisterPeers();
+    RegisterOurs();
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintTable();
+    benchmark::Shutdown();
+    return 0;
+}
