@@ -117,14 +117,25 @@ QUANDREL_VCLMUL_TARGET __attribute__((always_inline)) inline __m512i Fold512(__m
 
 }  // namespace
 
-// Four streams of 64 bytes (four 16-byte lanes each), 256 bytes apart.
+// Four streams of 64 bytes (four 16-byte lanes each), 256 bytes apart, read
+// from addresses aligned to 64 bytes: the message is taken to start with as
+// many zero bytes as lie before it in its first 64, which leave a CRC
+// register of zero unchanged, and the register is added into its first four
+// bytes instead.
 QUANDREL_VCLMUL_TARGET std::uint32_t Crc32UpdateVclmul(std::uint32_t reg, const std::uint8_t* data,
                                                        std::size_t length) {
     if (length < kVclmulMinimum) return Crc32UpdateClmul(reg, data, length);
     const __m512i by2048 = Constants512(FoldBy(2048));
     const __m512i by512 = Constants512(FoldBy(512));
-    __m512i x0 = _mm512_xor_si512(Load512(data), _mm512_zextsi128_si512(_mm_cvtsi32_si128(int(reg))));
-    __m512i x1 = Load512(data + 64), x2 = Load512(data + 128), x3 = Load512(data + 192);
+    const std::size_t before = reinterpret_cast<std::uintptr_t>(data) % 64;
+    std::uint8_t start[128] = {};
+    for (int i = 0; i < 4; ++i) start[before + i] = std::uint8_t(reg >> 8 * i);
+    data -= before;
+    length += before;
+    __m512i x0 = _mm512_xor_si512(_mm512_maskz_loadu_epi8(~std::uint64_t(0) << before, data),
+                                  Load512(start));
+    __m512i x1 = _mm512_xor_si512(Load512(data + 64), Load512(start + 64));
+    __m512i x2 = Load512(data + 128), x3 = Load512(data + 192);
     data += 256;
     length -= 256;
     for (; length >= 256; data += 256, length -= 256) {
