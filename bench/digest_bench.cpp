@@ -93,6 +93,7 @@ public:
                     "block function", "best peer", "its MB/s", "ratio");
         for (const AlgorithmDescription* a : digest::ComputedAlgorithms) {
             const double ours = Rate(std::string("Quandrel/") + a->name);
+            if (ours == 0) continue;  // not in this run
             const bool choice = a->kernels != nullptr && a->kernels()->Count() > 1;
             const double portable =
                 choice ? Rate(std::string("Quandrel/") + a->name + "/portable") : ours;
