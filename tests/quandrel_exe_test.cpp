@@ -289,12 +289,18 @@ const HelpRequest kHelpRequests[] = {
 
 const char kHelpViewerClass[] = "HH Parent";
 
+// Waits until `window` is gone; false if it stays.
+bool AwaitGone(HWND window) {
+    for (DWORD waited = 0; waited < kPatience && IsWindow(window); waited += 50) Sleep(50);
+    return !IsWindow(window);
+}
+
 TEST(QuandrelExe, HelpAndF1OpenTheHelpFileBesideTheProgramWithoutAMessage) {
+    ProgramRun run("");
+    HWND window = run.MainWindow();
+    ASSERT_NE(window, nullptr) << "no main window";
     for (const HelpRequest& request : kHelpRequests) {
         SCOPED_TRACE(request.name);
-        ProgramRun run("");
-        HWND window = run.MainWindow();
-        ASSERT_NE(window, nullptr) << "no main window";
         request.ask(window);
 
         HWND viewer = run.AwaitWindow([](HWND w) { return ClassName(w) == kHelpViewerClass; });
@@ -306,11 +312,14 @@ TEST(QuandrelExe, HelpAndF1OpenTheHelpFileBesideTheProgramWithoutAMessage) {
         SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kPatience, &answer);
         EXPECT_TRUE(OtherDialogs(run, window).empty());
 
-        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-        DWORD code = 1;
-        ASSERT_TRUE(run.Exited(&code)) << "the program did not end";
-        EXPECT_EQ(code, 0u);
+        // The next request opens a viewer of its own.
+        PostMessageA(viewer, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(AwaitGone(viewer));
     }
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    DWORD code = 1;
+    ASSERT_TRUE(run.Exited(&code)) << "the program did not end";
+    EXPECT_EQ(code, 0u);
     SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey);
 }
 
@@ -321,22 +330,25 @@ TEST(QuandrelExe, HelpWithoutTheHelpFileSaysWhereItLooked) {
     ASSERT_TRUE(CopyFileA(QuandrelExe().c_str(), exe.c_str(), FALSE));
     DeleteFileA((folder + "Quandrel.chm").c_str());
 
-    for (const HelpRequest& request : kHelpRequests) {
-        SCOPED_TRACE(request.name);
+    {
         ProgramRun run("", exe);
         HWND window = run.MainWindow();
         ASSERT_NE(window, nullptr) << "no main window";
-        request.ask(window);
+        for (const HelpRequest& request : kHelpRequests) {
+            SCOPED_TRACE(request.name);
+            request.ask(window);
 
-        HWND box = run.AwaitWindow(
-            [window](HWND w) { return w != window && ClassName(w) == "#32770"; });
-        ASSERT_NE(box, nullptr) << "no message";
-        EXPECT_EQ(Title(box), "Quandrel");
-        EXPECT_EQ(ControlTexts(box)[0xFFFF],  // the message box's text
-                  "Couldn't find \"" + folder + "Quandrel.chm\" Help file!");
-        for (HWND other : run.Windows()) EXPECT_NE(ClassName(other), kHelpViewerClass);
+            HWND box = run.AwaitWindow(
+                [window](HWND w) { return w != window && ClassName(w) == "#32770"; });
+            ASSERT_NE(box, nullptr) << "no message";
+            EXPECT_EQ(Title(box), "Quandrel");
+            EXPECT_EQ(ControlTexts(box)[0xFFFF],  // the message box's text
+                      "Couldn't find \"" + folder + "Quandrel.chm\" Help file!");
+            for (HWND other : run.Windows()) EXPECT_NE(ClassName(other), kHelpViewerClass);
 
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            ASSERT_TRUE(AwaitGone(box));
+        }
         PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
         DWORD code = 1;
         ASSERT_TRUE(run.Exited(&code)) << "the program did not end";
