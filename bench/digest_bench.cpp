@@ -103,8 +103,8 @@ public:
                 const double r = Rate(std::string(library) + "/" + a->name);
                 if (r > peerRate) peer = library, peerRate = r;
             }
-            std::printf("%-14s %10.0f %10.0f  %-22s %-10s %10.0f %6.2f\n", a->name, ours,
-                        portable, choice ? a->kernels()->Active() : "portable", peer, peerRate,
+            std::printf("%-14s %10.0f %10.0f  %-22s %-10s %10.0f %6.2f\n", a->name, ours, portable,
+                        choice ? a->kernels()->Active() : "portable", peer, peerRate,
                         peerRate > 0 ? ours / peerRate : 0.0);
         }
     }

@@ -60,9 +60,12 @@ void Register(const char* library, const char* algorithm, Digest digest) {
 void RegisterOpenSsl() {
     OSSL_PROVIDER_load(nullptr, "legacy");
     OSSL_PROVIDER_load(nullptr, "default");
-    const char* const names[][2] = {{"MD5", "MD5"},         {"MD4", "MD4"},
-                                    {"SHA-1", "SHA1"},      {"SHA-256", "SHA256"},
-                                    {"SHA-384", "SHA384"},  {"SHA-512", "SHA512"},
+    const char* const names[][2] = {{"MD5", "MD5"},
+                                    {"MD4", "MD4"},
+                                    {"SHA-1", "SHA1"},
+                                    {"SHA-256", "SHA256"},
+                                    {"SHA-384", "SHA384"},
+                                    {"SHA-512", "SHA512"},
                                     {"RIPEMD-160", "RIPEMD160"}};
     for (const auto& n : names) {
         EVP_MD* type = EVP_MD_fetch(nullptr, n[1], nullptr);
@@ -92,11 +95,16 @@ void RegisterCryptopp(const char* algorithm) {
 #if QUANDREL_HAVE_LIBRHASH
 void RegisterLibrhash() {
     rhash_library_init();
-    const std::pair<const char*, unsigned> ids[] = {
-        {"MD5", RHASH_MD5},         {"MD4", RHASH_MD4},         {"SHA-1", RHASH_SHA1},
-        {"SHA-256", RHASH_SHA256},  {"SHA-384", RHASH_SHA384},  {"SHA-512", RHASH_SHA512},
-        {"RIPEMD-160", RHASH_RIPEMD160}, {"Tiger", RHASH_TIGER}, {"CRC-32", RHASH_CRC32},
-        {"eDonkey/eMule", RHASH_ED2K}};
+    const std::pair<const char*, unsigned> ids[] = {{"MD5", RHASH_MD5},
+                                                    {"MD4", RHASH_MD4},
+                                                    {"SHA-1", RHASH_SHA1},
+                                                    {"SHA-256", RHASH_SHA256},
+                                                    {"SHA-384", RHASH_SHA384},
+                                                    {"SHA-512", RHASH_SHA512},
+                                                    {"RIPEMD-160", RHASH_RIPEMD160},
+                                                    {"Tiger", RHASH_TIGER},
+                                                    {"CRC-32", RHASH_CRC32},
+                                                    {"eDonkey/eMule", RHASH_ED2K}};
     for (const auto& [algorithm, id] : ids) {
         Register("librhash", algorithm, [id = id](const std::uint8_t* p, std::size_t size) {
             unsigned char out[64];
@@ -148,20 +156,18 @@ void RegisterPeers() {
     RegisterLibrhash();
 #endif
 #if QUANDREL_HAVE_ZLIB
-    Register("zlib", "CRC-32", [](const std::uint8_t* p, std::size_t size) {
-        return crc32(0, p, uInt(size));
-    });
-    Register("zlib", "Adler-32", [](const std::uint8_t* p, std::size_t size) {
-        return adler32(1, p, uInt(size));
-    });
+    Register("zlib", "CRC-32",
+             [](const std::uint8_t* p, std::size_t size) { return crc32(0, p, uInt(size)); });
+    Register("zlib", "Adler-32",
+             [](const std::uint8_t* p, std::size_t size) { return adler32(1, p, uInt(size)); });
 #endif
 #if QUANDREL_HAVE_ISAL
     Register("ISA-L", "CRC-32", Cleared([](const std::uint8_t* p, std::size_t size) {
-        return crc32_gzip_refl(0, p, size);
-    }));
+                 return crc32_gzip_refl(0, p, size);
+             }));
     Register("ISA-L", "Adler-32", Cleared([](const std::uint8_t* p, std::size_t size) {
-        return isal_adler32(1, p, size);
-    }));
+                 return isal_adler32(1, p, size);
+             }));
 #endif
 }
 

@@ -51,7 +51,8 @@ __attribute__((target("ssse3"))) std::uint32_t Adler32UpdateSsse3(std::uint32_t 
     std::uint32_t s1 = adler & 0xffff, s2 = adler >> 16;
     const __m128i weightsFirst =
         _mm_set_epi8(17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32);
-    const __m128i weightsSecond = _mm_set_epi8(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+    const __m128i weightsSecond =
+        _mm_set_epi8(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
     const __m128i ones = _mm_set1_epi16(1);
     const __m128i zero = _mm_setzero_si128();
     while (length >= 32) {
@@ -61,9 +62,12 @@ __attribute__((target("ssse3"))) std::uint32_t Adler32UpdateSsse3(std::uint32_t 
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16));
             s1Before = _mm_add_epi32(s1Before, byteSums);
-            byteSums = _mm_add_epi32(byteSums, _mm_add_epi32(_mm_sad_epu8(a, zero), _mm_sad_epu8(b, zero)));
-            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_maddubs_epi16(a, weightsFirst), ones));
-            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_maddubs_epi16(b, weightsSecond), ones));
+            byteSums = _mm_add_epi32(byteSums,
+                                     _mm_add_epi32(_mm_sad_epu8(a, zero), _mm_sad_epu8(b, zero)));
+            weighted =
+                _mm_add_epi32(weighted, _mm_madd_epi16(_mm_maddubs_epi16(a, weightsFirst), ones));
+            weighted =
+                _mm_add_epi32(weighted, _mm_madd_epi16(_mm_maddubs_epi16(b, weightsSecond), ones));
         }
         s2 += std::uint32_t(n) * s1 + 32 * Sum(s1Before) + Sum(weighted);
         s1 += Sum(byteSums);

@@ -40,7 +40,7 @@ CpuFeatures Detect() {
     f.pclmul = Bit(basic.ecx, 1);
 
     const std::uint64_t state = Bit(basic.ecx, 27) ? EnabledRegisterState() : 0;
-    const bool osYmm = (state & 0x6) == 0x6;           // XMM and upper YMM halves
+    const bool osYmm = (state & 0x6) == 0x6;             // XMM and upper YMM halves
     const bool osZmm = osYmm && (state & 0xe0) == 0xe0;  // mask registers, ZMM 0-31
     const bool avx = Bit(basic.ecx, 28) && osYmm;
 

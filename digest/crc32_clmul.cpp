@@ -2,9 +2,8 @@
 // and several streams apart, into a remainder congruent to the message
 // modulo the polynomial; the table code finishes the last 16 bytes and the
 // tail.
-#include "kernels.h"
-
 #include "crc32.h"
+#include "kernels.h"
 
 #ifdef QUANDREL_DIGEST_X86_64
 
@@ -49,14 +48,14 @@ QUANDREL_CLMUL_INLINE __m128i Constants(FoldConstants k) {
 
 // `x` carried forward by the distance of `k`, added to `next`.
 QUANDREL_CLMUL_INLINE __m128i Fold(__m128i x, __m128i k, __m128i next) {
-    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00),
-                                       _mm_clmulepi64_si128(x, k, 0x11)),
-                         next);
+    return _mm_xor_si128(
+        _mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
 }
 
 // The register over `x` (as 16 bytes) and the remaining bytes, with the
 // table code: `x` already carries the register it started from.
-QUANDREL_CLMUL_INLINE std::uint32_t Finish(__m128i x, const std::uint8_t* tail, std::size_t length) {
+QUANDREL_CLMUL_INLINE std::uint32_t Finish(__m128i x, const std::uint8_t* tail,
+                                           std::size_t length) {
     std::uint8_t bytes[16];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), x);
     return Crc32UpdatePortable(Crc32UpdatePortable(0, bytes, 16), tail, length);
@@ -103,14 +102,13 @@ QUANDREL_VCLMUL_TARGET __attribute__((always_inline)) inline __m512i Load512(
     return _mm512_loadu_si512(p);
 }
 
-QUANDREL_VCLMUL_TARGET __attribute__((always_inline)) inline __m512i Constants512(
-    FoldConstants k) {
+QUANDREL_VCLMUL_TARGET __attribute__((always_inline)) inline __m512i Constants512(FoldConstants k) {
     const auto low = std::int64_t(k.low), high = std::int64_t(k.high);
     return _mm512_set_epi64(high, low, high, low, high, low, high, low);
 }
 
 QUANDREL_VCLMUL_TARGET __attribute__((always_inline)) inline __m512i Fold512(__m512i x, __m512i k,
-                                                                            __m512i next) {
+                                                                             __m512i next) {
     return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(x, k, 0x00),
                                      _mm512_clmulepi64_epi128(x, k, 0x11), next, 0x96);
 }

@@ -47,8 +47,7 @@ std::uint32_t Crc32UpdateVclmul(std::uint32_t reg, const std::uint8_t* data, std
 // Adler-32 with SSSE3 and with AVX2.
 inline bool Ssse3Usable() { return StartupCpuFeatures().ssse3; }
 inline bool Avx2Usable() { return StartupCpuFeatures().avx2; }
-std::uint32_t Adler32UpdateSsse3(std::uint32_t adler, const std::uint8_t* data,
-                                 std::size_t length);
+std::uint32_t Adler32UpdateSsse3(std::uint32_t adler, const std::uint8_t* data, std::size_t length);
 std::uint32_t Adler32UpdateAvx2(std::uint32_t adler, const std::uint8_t* data, std::size_t length);
 
 }  // namespace digest

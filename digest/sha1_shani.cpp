@@ -49,7 +49,8 @@ QUANDREL_SHA1_TARGET void Sha1BlocksShaNi(std::uint32_t state[5], const std::uin
     if (count == 0) return;
     // Big-endian words, word 0 in the highest lane.
     const __m128i order = _mm_set_epi64x(0x0001020304050607, 0x08090a0b0c0d0e0f);
-    __m128i abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0x1b);
+    __m128i abcd =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0x1b);
     __m128i e = _mm_set_epi32(int(state[4]), 0, 0, 0);
     for (; count > 0; --count, blocks += 64) {
         __m128i w[4] = {Words(blocks, order), Words(blocks + 16, order), Words(blocks + 32, order),

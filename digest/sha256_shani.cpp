@@ -41,7 +41,8 @@ QUANDREL_SHA256_INLINE void RoundGroup(__m128i& abef, __m128i& cdgh, __m128i (&w
         w[(Q + 1) % 4] = _mm_sha256msg2_epu32(_mm_add_epi32(w[(Q + 1) % 4], minus7), w[Q % 4]);
     }
     abef = _mm_sha256rnds2_epu32(abef, cdgh, _mm_shuffle_epi32(words, 0x0e));
-    if constexpr (Q >= 1 && Q <= 12) w[(Q + 3) % 4] = _mm_sha256msg1_epu32(w[(Q + 3) % 4], w[Q % 4]);
+    if constexpr (Q >= 1 && Q <= 12)
+        w[(Q + 3) % 4] = _mm_sha256msg1_epu32(w[(Q + 3) % 4], w[Q % 4]);
 }
 
 // Sixteen message bytes as four words, their bytes placed by `order`.

@@ -1,13 +1,11 @@
-// SHA-384/512 with AVX2 and BMI2: the message schedule of two blocks at a
-// time in vectors, run while the first block's rounds run, and the rounds
-// on general registers with three-operand rotations.
+// SHA-384/512 with AVX2, BMI1 and BMI2: the rounds of two blocks run on
+// general registers, with three-operand rotations, while the message
+// schedule of the next two is computed in vectors alongside.
 #include "kernels.h"
 
 #ifdef QUANDREL_DIGEST_X86_64
 
 #include <immintrin.h>
-
-#include <utility>
 
 #include "bytes.h"
 
@@ -82,8 +80,8 @@ QUANDREL_SHA512_INLINE void Keep(Schedule& s, int j, __m256i x) {
 
 // X_0 to X_7 into `wk`: the big-endian words of the next two of `count`
 // blocks; a last single block is scheduled as both blocks of its pair.
-QUANDREL_SHA512_INLINE void ScheduleStart(Schedule& s, std::uint64_t* wk,
-                                          const std::uint8_t* first, std::size_t count) {
+QUANDREL_SHA512_INLINE void ScheduleStart(Schedule& s, std::uint64_t* wk, const std::uint8_t* first,
+                                          std::size_t count) {
     const std::uint8_t* second = count >= 2 ? first + 128 : first;
     s.wk = wk;
     const __m256i swapWordBytes = _mm256_set_epi64x(0x08090a0b0c0d0e0f, 0x0001020304050607,
@@ -91,8 +89,9 @@ QUANDREL_SHA512_INLINE void ScheduleStart(Schedule& s, std::uint64_t* wk,
     for (int j = 0; j < 8; ++j) {
         const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 16 * j));
         const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + 16 * j));
-        Keep(s, j, _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1),
-                                       swapWordBytes));
+        Keep(s, j,
+             _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1),
+                                 swapWordBytes));
     }
 }
 
@@ -102,8 +101,9 @@ QUANDREL_SHA512_INLINE void ScheduleStep(Schedule& s, int j) {
     const __m256i minus15 = _mm256_alignr_epi8(LoadPair(s.x[j - 7]), minus16, 8);
     const __m256i minus7 = _mm256_alignr_epi8(LoadPair(s.x[j - 3]), LoadPair(s.x[j - 4]), 8);
     const __m256i minus2 = LoadPair(s.x[j - 1]);
-    Keep(s, j, _mm256_add_epi64(_mm256_add_epi64(minus16, SmallSigma0(minus15)),
-                                _mm256_add_epi64(minus7, SmallSigma1(minus2))));
+    Keep(s, j,
+         _mm256_add_epi64(_mm256_add_epi64(minus16, SmallSigma0(minus15)),
+                          _mm256_add_epi64(minus7, SmallSigma1(minus2))));
 }
 
 inline std::uint64_t BigSigma0(std::uint64_t x) {

@@ -22,8 +22,8 @@ using digest::DetectCpuFeatures;
 using kernels::UsingKernel;
 
 std::vector<bool> Flags(const CpuFeatures& f) {
-    return {f.ssse3, f.sse41, f.pclmul, f.sha, f.avx2, f.bmi1, f.bmi2, f.avx512f, f.avx512bw,
-            f.avx512vl, f.avx512vbmi, f.avx512vnni, f.vpclmul};
+    return {f.ssse3,   f.sse41,    f.pclmul,   f.sha,        f.avx2,       f.bmi1,   f.bmi2,
+            f.avx512f, f.avx512bw, f.avx512vl, f.avx512vbmi, f.avx512vnni, f.vpclmul};
 }
 
 bool Portable() {
@@ -128,8 +128,8 @@ TEST_P(EveryKernel, MatchesPortableAtEveryOffsetAndLength) {
     std::mt19937 rng(a.row);
     const std::vector<std::uint8_t> random = RandomBytes(rng, 64 + (1 << 20));
     const std::vector<std::uint8_t> ones(64 + (1 << 20), 0xff);
-    const std::size_t large[] = {1023, 4096 + 17, 5503, 5504, 5505, 5552, 5553, 11008 + 31,
-                                 65536 + 7, std::size_t(1) << 20};
+    const std::size_t large[] = {1023, 4096 + 17, 5503,       5504,      5505,
+                                 5552, 5553,      11008 + 31, 65536 + 7, std::size_t(1) << 20};
     for (std::size_t k : kernels::Usable(choice)) {
         if (k == portable) continue;
         SCOPED_TRACE(kernels::Describe(a, k));
