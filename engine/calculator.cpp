@@ -1,8 +1,11 @@
 #include "calculator.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "calculation_observer.h"
+#include "calculation_request.h"
 #include "file_reader.h"
 #include "hasher.h"
 #include "hex_decode.h"
@@ -74,8 +77,7 @@ struct Bytes {
     std::uint32_t length = 0;
 };
 
-Bytes ToBytes(const char* text, bool hex) {
-    const auto count = std::uint32_t(std::strlen(text));
+Bytes ToBytes(const char* text, std::uint32_t count, bool hex) {
     Bytes bytes;
     bytes.length = hex ? count / 2 : count;
     bytes.data.reset(new std::uint8_t[bytes.length]);
@@ -87,8 +89,85 @@ Bytes ToBytes(const char* text, bool hex) {
     return bytes;
 }
 
+Bytes ToBytes(const char* text, bool hex) {
+    return ToBytes(text, std::uint32_t(std::strlen(text)), hex);
+}
+
+Bytes ToBytes(const std::string& text, bool hex) {
+    return ToBytes(text.data(), std::uint32_t(text.size()), hex);
+}
+
 bool IsEvenHexString(const char* text) {
     return IsEvenHex(text, std::uint32_t(std::strlen(text)));
+}
+
+bool IsEvenHexString(const std::string& text) {
+    return IsEvenHex(text.data(), std::uint32_t(text.size()));
+}
+
+// One hasher per selected row: plain without a key, otherwise keyed for the
+// rows that offer HMAC.
+void MakeHashers(HasherSlots& slots, const Bytes* key,
+                 const unsigned char selection[SelectableAlgorithmCount]) {
+    for (int i = 0; i < SelectableAlgorithmCount; ++i) {
+        if (selection[i] == 0) continue;
+        if (key == nullptr) {
+            slots[i] = kSelectable[i].makePlain();
+        } else if (kSelectable[i].makeHmac != nullptr) {
+            slots[i] = kSelectable[i].makeHmac(key->data.get(), key->length);
+        }
+    }
+}
+
+// Appends the 13 entries, empty for the rows without a hasher.
+void AppendDigests(const HasherSlots& slots, std::vector<std::string>& results) {
+    // Build all 13 entries first, so a failure part-way appends nothing.
+    std::vector<std::string> entries(SelectableAlgorithmCount);
+    for (int i = 0; i < SelectableAlgorithmCount; ++i) {
+        Hasher* hasher = slots[i];
+        if (hasher == nullptr) continue;
+        char text[2 * 64 + 1];
+        hasher->HexDigest(text);
+        text[2 * hasher->DigestSize()] = '\0';
+        entries[i] = text;
+    }
+    results.reserve(results.size() + entries.size());  // the only step that may throw
+    results.insert(results.end(), std::make_move_iterator(entries.begin()),
+                   std::make_move_iterator(entries.end()));
+}
+
+// The file loop: each chunk goes to every hasher before the next is read.
+// The observer, when there is one, hears of every chunk and is the only way
+// the loop learns that it should stop.
+int DigestChunks(Calculator& calculator, const HasherSlots& slots, FileReader& file,
+                 CalculationObserver* observer) {
+    const std::uint64_t total = observer != nullptr ? file.Size() : 0;
+    std::uint64_t done = 0;
+    std::uint8_t chunk[kChunkSize];
+    std::uint32_t count;
+    do {
+        if (!file.Read(chunk, kChunkSize, &count)) return StatusAccessDenied;
+        // A file that ends on a chunk boundary ends with an Update of 0 bytes.
+        calculator.DigestBuffer(slots, chunk, count);
+        done += count;
+        if (observer != nullptr && !observer->OnProgress(done, total)) return StatusCancelled;
+    } while (count == kChunkSize);
+    return StatusSuccess;
+}
+
+// Text and hex data: at once without an observer, otherwise in pieces of the
+// file loop's chunk size, so that a long text can be watched and stopped.
+int DigestInPieces(Calculator& calculator, const HasherSlots& slots, const Bytes& bytes,
+                   CalculationObserver* observer) {
+    if (observer == nullptr) return calculator.DigestBuffer(slots, bytes.data.get(), bytes.length);
+    std::uint32_t done = 0;
+    do {
+        const std::uint32_t piece = std::min(kChunkSize, bytes.length - done);
+        calculator.DigestBuffer(slots, bytes.data.get() + done, piece);
+        done += piece;
+        if (!observer->OnProgress(done, bytes.length)) return StatusCancelled;
+    } while (done < bytes.length);
+    return StatusSuccess;
 }
 
 }  // namespace
@@ -113,16 +192,10 @@ int Calculator::Run(int dataFormat, const char* data, int hmac, int keyFormat, c
 
     HasherSlots slots;
     if (hmac == 0) {
-        for (int i = 0; i < SelectableAlgorithmCount; ++i) {
-            if (selection[i] != 0) slots[i] = kSelectable[i].makePlain();
-        }
+        MakeHashers(slots, nullptr, selection);
     } else {
         const Bytes keyBytes = ToBytes(key, keyFormat == KeyHex);
-        for (int i = 0; i < SelectableAlgorithmCount; ++i) {
-            if (selection[i] != 0 && kSelectable[i].makeHmac != nullptr) {
-                slots[i] = kSelectable[i].makeHmac(keyBytes.data.get(), keyBytes.length);
-            }
-        }
+        MakeHashers(slots, &keyBytes, selection);
     }
 
     int status;
@@ -133,20 +206,38 @@ int Calculator::Run(int dataFormat, const char* data, int hmac, int keyFormat, c
         status = DigestBuffer(slots, bytes.data.get(), bytes.length);
     }
     if (status != StatusSuccess) return status;
+    AppendDigests(slots, results);
+    return StatusSuccess;
+}
 
-    // Build all 13 entries first, so a failure part-way appends nothing.
-    std::vector<std::string> entries(SelectableAlgorithmCount);
-    for (int i = 0; i < SelectableAlgorithmCount; ++i) {
-        Hasher* hasher = slots[i].get();
-        if (hasher == nullptr) continue;
-        char text[2 * 64 + 1];
-        hasher->HexDigest(text);
-        text[2 * hasher->DigestSize()] = '\0';
-        entries[i] = text;
+int Calculator::Run(const CalculationRequest& request, std::vector<std::string>& results,
+                    CalculationObserver* observer) {
+    const std::string& data = request.data;
+    const HmacKey* key = request.hmacKey ? &*request.hmacKey : nullptr;
+    if ((request.dataFormat == DataHex && !IsEvenHexString(data)) ||
+        (key != nullptr && key->format == KeyHex && !IsEvenHexString(key->text))) {
+        return StatusInvalidHex;
     }
-    results.reserve(results.size() + entries.size());  // the only step that may throw
-    results.insert(results.end(), std::make_move_iterator(entries.begin()),
-                   std::make_move_iterator(entries.end()));
+
+    HasherSlots slots;
+    if (key == nullptr) {
+        MakeHashers(slots, nullptr, request.selection.data());
+    } else {
+        const Bytes keyBytes = ToBytes(key->text, key->format == KeyHex);
+        MakeHashers(slots, &keyBytes, request.selection.data());
+    }
+
+    int status;
+    if (request.dataFormat == DataFile) {
+        FileReader file;
+        status = file.OpenUtf8(data.c_str());
+        if (status == StatusSuccess) status = DigestChunks(*this, slots, file, observer);
+    } else {
+        const Bytes bytes = ToBytes(data, request.dataFormat == DataHex);
+        status = DigestInPieces(*this, slots, bytes, observer);
+    }
+    if (status != StatusSuccess) return status;
+    AppendDigests(slots, results);
     return StatusSuccess;
 }
 
@@ -161,14 +252,7 @@ int Calculator::DigestFile(const HasherSlots& slots, const char* path) {
     FileReader file;
     const int status = file.Open(path);
     if (status != StatusSuccess) return status;
-    std::uint8_t chunk[kChunkSize];
-    std::uint32_t count;
-    do {
-        if (!file.Read(chunk, kChunkSize, &count)) return StatusAccessDenied;
-        // A file that ends on a chunk boundary ends with an Update of 0 bytes.
-        DigestBuffer(slots, chunk, count);
-    } while (count == kChunkSize);
-    return StatusSuccess;
+    return DigestChunks(*this, slots, file, nullptr);
 }
 
 }  // namespace engine
