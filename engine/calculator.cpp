@@ -1,8 +1,10 @@
 #include "calculator.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "calculation_observer.h"
 #include "calculation_request.h"
@@ -10,43 +12,53 @@
 #include "hasher.h"
 #include "hex_decode.h"
 #include "hmac_hasher.h"
+#include "pieces.h"
+#include "selectable.h"
 
 namespace engine {
 
 namespace {
 
-// The selectable algorithms in selection order: how to make the plain hasher
-// and, for rows that offer it, the HMAC hasher.
-struct SelectableAlgorithm {
-    std::unique_ptr<Hasher> (*makePlain)();
-    std::unique_ptr<Hasher> (*makeHmac)(const std::uint8_t* key, std::uint32_t keyLength);
-};
-
-template <class H>
-std::unique_ptr<Hasher> Make() {
-    return std::make_unique<H>();
+// How to make the hashers of selection index I: the plain one, and the HMAC
+// one for algorithms that offer it.
+template <std::size_t I>
+std::unique_ptr<Hasher> MakePlain() {
+    return std::make_unique<PlainHasher<*SelectableAlgorithms[I].algorithm>>();
 }
 
-template <class H>
-std::unique_ptr<Hasher> MakeHmac(const std::uint8_t* key, std::uint32_t keyLength) {
-    return std::make_unique<H>(key, keyLength);
+template <std::size_t I>
+std::unique_ptr<Hasher> MakeHmac(const std::uint8_t* key, std::size_t keyLength) {
+    return std::make_unique<HmacHasherOf<*SelectableAlgorithms[I].algorithm>>(key, keyLength);
 }
 
-const SelectableAlgorithm kSelectable[SelectableAlgorithmCount] = {
-    {Make<Md5Hasher>, MakeHmac<HmacMd5Hasher>},              // 0 MD5
-    {Make<Md4Hasher>, MakeHmac<HmacMd4Hasher>},              // 1 MD4
-    {Make<Sha1Hasher>, MakeHmac<HmacSha1Hasher>},            // 2 SHA-1
-    {Make<Sha256Hasher>, MakeHmac<HmacSha256Hasher>},        // 3 SHA-256
-    {Make<Sha384Hasher>, MakeHmac<HmacSha384Hasher>},        // 4 SHA-384
-    {Make<Sha512Hasher>, MakeHmac<HmacSha512Hasher>},        // 5 SHA-512
-    {Make<Ripemd160Hasher>, MakeHmac<HmacRipemd160Hasher>},  // 6 RIPEMD-160
-    {Make<PanamaHasher>, MakeHmac<HmacPanamaHasher>},        // 7 PANAMA
-    {Make<TigerHasher>, MakeHmac<HmacTigerHasher>},          // 8 Tiger
-    {Make<Md2Hasher>, nullptr},                              // 9 MD2
-    {Make<Adler32Hasher>, nullptr},                          // 10 Adler-32
-    {Make<Crc32Hasher>, nullptr},                            // 11 CRC-32
-    {Make<EdonkeyHasher>, nullptr},                          // 12 eDonkey/eMule
+struct HasherMakers {
+    std::unique_ptr<Hasher> (*plain)();
+    std::unique_ptr<Hasher> (*hmac)(const std::uint8_t* key, std::size_t keyLength);
 };
+
+template <std::size_t I>
+constexpr HasherMakers MakersOf() {
+    if constexpr (SelectableAlgorithms[I].offersHmac()) {
+        return {MakePlain<I>, MakeHmac<I>};
+    } else {
+        return {MakePlain<I>, nullptr};
+    }
+}
+
+template <std::size_t... I>
+constexpr std::array<HasherMakers, sizeof...(I)> MakersFor(std::index_sequence<I...>) {
+    return {{MakersOf<I>()...}};
+}
+
+constexpr auto kMakers = MakersFor(std::make_index_sequence<SelectableAlgorithmCount>());
+
+constexpr std::uint32_t kLargestDigest = [] {
+    std::uint32_t largest = 0;
+    for (const SelectableAlgorithm& a : SelectableAlgorithms) {
+        largest = std::max(largest, a.algorithm->digestSize);
+    }
+    return largest;
+}();
 
 constexpr std::uint32_t kChunkSize = 8192;
 
@@ -74,15 +86,21 @@ private:
 // The bytes a text or hex string stands for, in one heap buffer.
 struct Bytes {
     std::unique_ptr<std::uint8_t[]> data;
-    std::uint32_t length = 0;
+    std::size_t length = 0;
 };
 
-Bytes ToBytes(const char* text, std::uint32_t count, bool hex) {
+// Hex text must have passed CheckHex; it decodes in pieces of an even number
+// of digits, since the decoder counts in 32 bits.
+Bytes ToBytes(const char* text, std::size_t count, bool hex) {
     Bytes bytes;
     bytes.length = hex ? count / 2 : count;
     bytes.data.reset(new std::uint8_t[bytes.length]);
     if (hex) {
-        HexDecode(bytes.data.get(), text, count);
+        std::size_t done = 0;
+        FeedInPieces(bytes.data.get(), bytes.length, [&](std::uint8_t* out, std::uint32_t n) {
+            HexDecode(out, text + 2 * done, 2 * n);
+            done += n;
+        });
     } else {
         std::memcpy(bytes.data.get(), text, count);
     }
@@ -90,20 +108,16 @@ Bytes ToBytes(const char* text, std::uint32_t count, bool hex) {
 }
 
 Bytes ToBytes(const char* text, bool hex) {
-    return ToBytes(text, std::uint32_t(std::strlen(text)), hex);
+    return ToBytes(text, std::strlen(text), hex);
 }
 
 Bytes ToBytes(const std::string& text, bool hex) {
-    return ToBytes(text.data(), std::uint32_t(text.size()), hex);
+    return ToBytes(text.data(), text.size(), hex);
 }
 
-bool IsEvenHexString(const char* text) {
-    return IsEvenHex(text, std::uint32_t(std::strlen(text)));
-}
+bool IsEvenHexString(const char* text) { return CheckHex(text, std::strlen(text)).ok(); }
 
-bool IsEvenHexString(const std::string& text) {
-    return IsEvenHex(text.data(), std::uint32_t(text.size()));
-}
+bool IsEvenHexString(const std::string& text) { return CheckHex(text.data(), text.size()).ok(); }
 
 // One hasher per selected row: plain without a key, otherwise keyed for the
 // rows that offer HMAC.
@@ -112,9 +126,9 @@ void MakeHashers(HasherSlots& slots, const Bytes* key,
     for (int i = 0; i < SelectableAlgorithmCount; ++i) {
         if (selection[i] == 0) continue;
         if (key == nullptr) {
-            slots[i] = kSelectable[i].makePlain();
-        } else if (kSelectable[i].makeHmac != nullptr) {
-            slots[i] = kSelectable[i].makeHmac(key->data.get(), key->length);
+            slots[i] = kMakers[i].plain();
+        } else if (kMakers[i].hmac != nullptr) {
+            slots[i] = kMakers[i].hmac(key->data.get(), key->length);
         }
     }
 }
@@ -126,7 +140,7 @@ void AppendDigests(const HasherSlots& slots, std::vector<std::string>& results) 
     for (int i = 0; i < SelectableAlgorithmCount; ++i) {
         Hasher* hasher = slots[i];
         if (hasher == nullptr) continue;
-        char text[2 * 64 + 1];
+        char text[2 * kLargestDigest + 1];
         hasher->HexDigest(text);
         text[2 * hasher->DigestSize()] = '\0';
         entries[i] = text;
@@ -155,14 +169,21 @@ int DigestChunks(Calculator& calculator, const HasherSlots& slots, FileReader& f
     return StatusSuccess;
 }
 
-// Text and hex data: at once without an observer, otherwise in pieces of the
-// file loop's chunk size, so that a long text can be watched and stopped.
-int DigestInPieces(Calculator& calculator, const HasherSlots& slots, const Bytes& bytes,
-                   CalculationObserver* observer) {
-    if (observer == nullptr) return calculator.DigestBuffer(slots, bytes.data.get(), bytes.length);
-    std::uint32_t done = 0;
+// Text and hex data: in the largest pieces the library takes without an
+// observer; in pieces of the file loop's chunk size with one, so that a long
+// text can be watched and stopped.
+int DigestBytes(Calculator& calculator, const HasherSlots& slots, const Bytes& bytes,
+                CalculationObserver* observer) {
+    if (observer == nullptr) {
+        FeedInPieces(bytes.data.get(), bytes.length,
+                     [&](const std::uint8_t* piece, std::uint32_t n) {
+                         calculator.DigestBuffer(slots, piece, n);
+                     });
+        return StatusSuccess;
+    }
+    std::size_t done = 0;
     do {
-        const std::uint32_t piece = std::min(kChunkSize, bytes.length - done);
+        const auto piece = std::uint32_t(std::min<std::size_t>(kChunkSize, bytes.length - done));
         calculator.DigestBuffer(slots, bytes.data.get() + done, piece);
         done += piece;
         if (!observer->OnProgress(done, bytes.length)) return StatusCancelled;
@@ -203,7 +224,7 @@ int Calculator::Run(int dataFormat, const char* data, int hmac, int keyFormat, c
         status = DigestFile(slots, data);
     } else {
         const Bytes bytes = ToBytes(data, dataFormat == DataHex);
-        status = DigestBuffer(slots, bytes.data.get(), bytes.length);
+        status = DigestBytes(*this, slots, bytes, nullptr);
     }
     if (status != StatusSuccess) return status;
     AppendDigests(slots, results);
@@ -234,7 +255,7 @@ int Calculator::Run(const CalculationRequest& request, std::vector<std::string>&
         if (status == StatusSuccess) status = DigestChunks(*this, slots, file, observer);
     } else {
         const Bytes bytes = ToBytes(data, request.dataFormat == DataHex);
-        status = DigestInPieces(*this, slots, bytes, observer);
+        status = DigestBytes(*this, slots, bytes, observer);
     }
     if (status != StatusSuccess) return status;
     AppendDigests(slots, results);

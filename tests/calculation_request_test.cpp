@@ -52,8 +52,7 @@ CalculationRequest MakeRequest(engine::DataFormat format, std::string data) {
 // size: a file is read until a read comes back short (so a file whose size is
 // a multiple of the chunk ends with a read of 0 bytes), text and hex data are
 // cut into as few pieces as will hold them (at least one).
-std::vector<std::pair<std::uint64_t, std::uint64_t>> ExpectedCalls(std::uint64_t size,
-                                                                   bool file) {
+std::vector<std::pair<std::uint64_t, std::uint64_t>> ExpectedCalls(std::uint64_t size, bool file) {
     const std::uint64_t count =
         file ? size / kChunk + 1 : std::max<std::uint64_t>(1, (size + kChunk - 1) / kChunk);
     std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
@@ -152,8 +151,9 @@ TEST_F(CalculationRequestTest, RefusesBrokenHexAndReportsFilesItCannotOpen) {
 
 TEST_F(CalculationRequestTest, AUtf8PathOpensAFileNamedInAnyScript) {
     // Cyrillic, Greek and CJK: outside any one ANSI code page.
-    const std::string name = "quandrel-\xd0\x96\xd1\x91\xd0\xbb\xd1\x83\xd0\xb4\xd1\x8c-"
-                             "\xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1-\xe6\xbc\xa2\xe5\xad\x97.txt";
+    const std::string name =
+        "quandrel-\xd0\x96\xd1\x91\xd0\xbb\xd1\x83\xd0\xb4\xd1\x8c-"
+        "\xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1-\xe6\xbc\xa2\xe5\xad\x97.txt";
     CalculationRequest request = MakeRequest(engine::DataFile, Write(name, "abc"));
     engine::Calculator calculator;
     Results results;

@@ -49,16 +49,16 @@ public:
         static int count = 0;
         name_ = L"\\\\.\\pipe\\quandrel-tests-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                 std::to_wstring(++count);
-        pipe_ = CreateNamedPipeW(name_.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT,
-                                 1, 65536, 65536, 0, nullptr);
+        pipe_ = CreateNamedPipeW(name_.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                 65536, 65536, 0, nullptr);
         thread_ = std::thread([this, flowing] {
             if (!ConnectNamedPipe(pipe_, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) return;
             connected_ = true;
             const std::string block(8192, 'q');
             DWORD written = 0;
             while (!stop_) {
-                if (flowing && !WriteFile(pipe_, block.data(), DWORD(block.size()), &written,
-                                          nullptr)) {
+                if (flowing &&
+                    !WriteFile(pipe_, block.data(), DWORD(block.size()), &written, nullptr)) {
                     break;
                 }
                 Sleep(flowing ? 1 : 10);
@@ -69,8 +69,8 @@ public:
         stop_ = true;
         if (!connected_) {
             // Nobody came: connect once, so that the server thread returns.
-            HANDLE client = CreateFileW(name_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                        0, nullptr);
+            HANDLE client =
+                CreateFileW(name_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
             if (client != INVALID_HANDLE_VALUE) CloseHandle(client);
         }
         thread_.join();
@@ -178,9 +178,9 @@ TEST_F(MainDialogCalculationTest, EscapeStopsItAndTheEarlierResultsStay) {
         bool pipe;
         bool flowing;
     };
-    for (const Case& c : {Case{"a large file", false, false},
-                          Case{"a pipe that sends data", true, true},
-                          Case{"a pipe that sends nothing, as a waiting device", true, false}}) {
+    for (const Case& c :
+         {Case{"a large file", false, false}, Case{"a pipe that sends data", true, true},
+          Case{"a pipe that sends nothing, as a waiting device", true, false}}) {
         SCOPED_TRACE(c.name);
         Open();
         std::unique_ptr<PipeSource> pipe;

@@ -26,8 +26,7 @@ constexpr int kFormatText = 1;
 
 const std::wstring kMd5Abc = L"900150983cd24fb0d6963f7d28e17f72";
 const std::wstring kSha1Abc = L"a9993e364706816aba3e25717850c26c9cd0d89d";
-const std::wstring kSha256Abc =
-    L"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+const std::wstring kSha256Abc = L"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
 std::wstring Upper(std::wstring text) {
     for (wchar_t& c : text) c = wchar_t(towupper(c));
@@ -86,8 +85,8 @@ protected:
         Open();
         Choose(IDC_DATA_FORMAT, kFormatText);
         for (int row = 0; row < MainDialog::kRowCount; ++row) {
-            Click(MainDialog::kRows[row].checkId, row == Md5 || row == Sha1 || row == Sha256 ||
-                                                      row == Crc32);
+            Click(MainDialog::kRows[row].checkId,
+                  row == Md5 || row == Sha1 || row == Sha256 || row == Crc32);
         }
         ui::SetWindowString(Item(IDC_DATA), "abc");
     }

@@ -28,9 +28,7 @@ constexpr int kFormatText = 1;
 constexpr int kKeyText = 0;
 const char kMd5Abc[] = "900150983cd24fb0d6963f7d28e17f72";
 
-std::wstring UnicodeFile() {
-    return ui_test::WideTempFolder() + ui_test::kUnicodeFileName;
-}
+std::wstring UnicodeFile() { return ui_test::WideTempFolder() + ui_test::kUnicodeFileName; }
 
 // A drop of one file with a UTF-16 path, as the shell hands it over.
 HDROP MakeWideDrop(const std::wstring& path) {
@@ -166,7 +164,8 @@ TEST_F(MainDialogUnicodeTest, TypedTextsAndKeysAreDigestedAsTheirAnsiBytes) {
     };
     const Case cases[] = {
         {"Latin letters with accents", L"caf\u00e9 \u00fc\u00df", false, L""},
-        {"Cyrillic, not in a Western code page", L"\u0416\u0451\u043b\u0443\u0434\u044c", false, L""},
+        {"Cyrillic, not in a Western code page", L"\u0416\u0451\u043b\u0443\u0434\u044c", false,
+         L""},
         {"a key with accents", L"abc", true, L"cl\u00e9 \u0416"},
     };
     for (const Case& c : cases) {

@@ -89,9 +89,7 @@ unsigned __stdcall BackgroundCalculation::Work(void* parameter) {
     return 0;
 }
 
-bool BackgroundCalculation::Finished() const {
-    return shared_->finished;
-}
+bool BackgroundCalculation::Finished() const { return shared_->finished; }
 
 int BackgroundCalculation::TakeProgress() {
     shared_->progressPosted = false;  // the worker may post the next one
@@ -104,9 +102,7 @@ void BackgroundCalculation::Cancel() {
     if (!Finished()) CancelSynchronousIo(thread_);
 }
 
-int BackgroundCalculation::Status() const {
-    return shared_->status;
-}
+int BackgroundCalculation::Status() const { return shared_->status; }
 
 std::vector<std::string> BackgroundCalculation::TakeResults() {
     return std::move(shared_->results);

@@ -111,9 +111,9 @@ void MainDialog::ShowProgress() {
     // A calculation from the command line runs before the window is first
     // shown; one that takes a while shows it, so that it can be stopped.
     if (!IsWindowVisible(Window())) ShowWindow(Window(), SW_SHOW);
-    progressBar = CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD, 0, 0, 0, 0, Window(),
-                                  reinterpret_cast<HMENU>(INT_PTR(IDC_PROGRESS)),
-                                  ResourceModule(), nullptr);
+    progressBar =
+        CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD, 0, 0, 0, 0, Window(),
+                        reinterpret_cast<HMENU>(INT_PTR(IDC_PROGRESS)), ResourceModule(), nullptr);
     if (progressBar != nullptr) {
         SendMessageW(progressBar, PBM_SETRANGE32, 0, 1000);
         PlaceProgressBar();

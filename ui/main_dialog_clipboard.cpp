@@ -29,7 +29,9 @@ std::optional<std::string> ClipboardText(HWND owner) {
         if (wide != nullptr) {
             std::size_t length = 0;
             while (length < units && wide[length] != L'\0') ++length;
-            if (length <= kLongestClipboardText) text = Utf8FromWide(std::wstring_view(wide, length));
+            if (length <= kLongestClipboardText) {
+                text = Utf8FromWide(std::wstring_view(wide, length));
+            }
             GlobalUnlock(data);
         }
     }
@@ -51,9 +53,7 @@ void MainDialog::ListenToClipboard() {
     ReadClipboard();
 }
 
-void MainDialog::StopListeningToClipboard() {
-    RemoveClipboardFormatListener(Window());
-}
+void MainDialog::StopListeningToClipboard() { RemoveClipboardFormatListener(Window()); }
 
 void MainDialog::ReadClipboard() {
     // A clipboard busy elsewhere keeps the text read last.

@@ -12,8 +12,8 @@ std::string Narrow(UINT codePage, std::wstring_view text) {
                                            nullptr, nullptr);
     std::string narrow(std::size_t(length > 0 ? length : 0), '\0');
     if (length > 0) {
-        WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), &narrow[0], length,
-                            nullptr, nullptr);
+        WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), &narrow[0], length, nullptr,
+                            nullptr);
     }
     return narrow;
 }
@@ -30,16 +30,10 @@ std::wstring WideFromUtf8(std::string_view text) {
     return wide;
 }
 
-std::string Utf8FromWide(std::wstring_view text) {
-    return Narrow(CP_UTF8, text);
-}
+std::string Utf8FromWide(std::wstring_view text) { return Narrow(CP_UTF8, text); }
 
-std::string AnsiFromUtf8(std::string_view text) {
-    return Narrow(CP_ACP, WideFromUtf8(text));
-}
+std::string AnsiFromUtf8(std::string_view text) { return Narrow(CP_ACP, WideFromUtf8(text)); }
 
-std::size_t WideLength(std::string_view text) {
-    return WideFromUtf8(text).size();
-}
+std::size_t WideLength(std::string_view text) { return WideFromUtf8(text).size(); }
 
 }  // namespace ui
