@@ -12,6 +12,7 @@
 #include "hasher.h"
 #include "hex_decode.h"
 #include "hmac_hasher.h"
+#include "parallel_pass.h"
 #include "pieces.h"
 #include "selectable.h"
 
@@ -59,8 +60,6 @@ constexpr std::uint32_t kLargestDigest = [] {
     }
     return largest;
 }();
-
-constexpr std::uint32_t kChunkSize = 8192;
 
 class NoBusyIndicator final : public BusyIndicator {
 public:
@@ -150,27 +149,36 @@ void AppendDigests(const HasherSlots& slots, std::vector<std::string>& results) 
                    std::make_move_iterator(entries.end()));
 }
 
-// The file loop: each chunk goes to every hasher before the next is read.
-// The observer, when there is one, hears of every chunk and is the only way
-// the loop learns that it should stop.
-int DigestChunks(Calculator& calculator, const HasherSlots& slots, FileReader& file,
-                 CalculationObserver* observer) {
-    const std::uint64_t total = observer != nullptr ? file.Size() : 0;
-    std::uint64_t done = 0;
-    std::uint8_t chunk[kChunkSize];
-    std::uint32_t count;
-    do {
-        if (!file.Read(chunk, kChunkSize, &count)) return StatusAccessDenied;
-        // A file that ends on a chunk boundary ends with an Update of 0 bytes.
-        calculator.DigestBuffer(slots, chunk, count);
-        done += count;
-        if (observer != nullptr && !observer->OnProgress(done, total)) return StatusCancelled;
-    } while (count == kChunkSize);
-    return StatusSuccess;
+// Every hasher takes every chunk in order; with several hashers they run on
+// all cores at once. A file that ends on a chunk boundary ends with an Update
+// of 0 bytes. The observer, when there is one, hears of every chunk on the
+// reading thread and is the only way the pass learns that it should stop.
+int DigestOpenFile(const HasherSlots& slots, FileReader& file, CalculationObserver* observer) {
+    std::vector<Hasher*> hashers;
+    for (int i = 0; i < SelectableAlgorithmCount; ++i) {
+        if (Hasher* hasher = slots[i]) hashers.push_back(hasher);
+    }
+    const ReadChunk read = [&file](std::uint8_t* buffer, std::uint32_t capacity,
+                                   std::uint32_t* count) { return file.Read(buffer, capacity, count); };
+    AfterChunk afterChunk;
+    if (observer != nullptr) {
+        const std::uint64_t total = file.Size();
+        afterChunk = [observer, total](std::uint64_t bytesRead) {
+            return observer->OnProgress(bytesRead, total);
+        };
+    }
+    switch (RunPass(hashers, read, afterChunk)) {
+        case PassResult::Complete:
+            return StatusSuccess;
+        case PassResult::Stopped:
+            return StatusCancelled;
+        default:
+            return StatusAccessDenied;
+    }
 }
 
 // Text and hex data: in the largest pieces the library takes without an
-// observer; in pieces of the file loop's chunk size with one, so that a long
+// observer; in pieces of the file pass's chunk size with one, so that a long
 // text can be watched and stopped.
 int DigestBytes(Calculator& calculator, const HasherSlots& slots, const Bytes& bytes,
                 CalculationObserver* observer) {
@@ -183,7 +191,8 @@ int DigestBytes(Calculator& calculator, const HasherSlots& slots, const Bytes& b
     }
     std::size_t done = 0;
     do {
-        const auto piece = std::uint32_t(std::min<std::size_t>(kChunkSize, bytes.length - done));
+        const auto piece =
+            std::uint32_t(std::min<std::size_t>(kPassChunkSize, bytes.length - done));
         calculator.DigestBuffer(slots, bytes.data.get() + done, piece);
         done += piece;
         if (!observer->OnProgress(done, bytes.length)) return StatusCancelled;
@@ -252,7 +261,7 @@ int Calculator::Run(const CalculationRequest& request, std::vector<std::string>&
     if (request.dataFormat == DataFile) {
         FileReader file;
         status = file.OpenUtf8(data.c_str());
-        if (status == StatusSuccess) status = DigestChunks(*this, slots, file, observer);
+        if (status == StatusSuccess) status = DigestOpenFile(slots, file, observer);
     } else {
         const Bytes bytes = ToBytes(data, request.dataFormat == DataHex);
         status = DigestBytes(*this, slots, bytes, observer);
@@ -269,11 +278,14 @@ int Calculator::DigestBuffer(const HasherSlots& slots, const void* data, std::ui
     return StatusSuccess;
 }
 
+// Every hasher takes every chunk in order; with several hashers they run on
+// all cores at once. A file that ends on a chunk boundary ends with an Update
+// of 0 bytes.
 int Calculator::DigestFile(const HasherSlots& slots, const char* path) {
     FileReader file;
     const int status = file.Open(path);
     if (status != StatusSuccess) return status;
-    return DigestChunks(*this, slots, file, nullptr);
+    return DigestOpenFile(slots, file, nullptr);
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/calculation_observer.h"
 #include "engine/calculation_request.h"
 #include "engine/calculator.h"
+#include "engine/parallel_pass.h"
 #include "run_support.h"
 
 namespace {
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 using engine::CalculationRequest;
 using runsupport::Results;
 
-constexpr std::uint64_t kChunk = 8192;
+constexpr std::uint64_t kChunk = engine::kPassChunkSize;
 const char kMd5Abc[] = "900150983cd24fb0d6963f7d28e17f72";
 
 // Records what it hears and refuses the call numbered `stopAt` (1 for the
