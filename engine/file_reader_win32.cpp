@@ -55,9 +55,20 @@ std::uint64_t FileReader::Size() const {
 }
 
 bool FileReader::Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* count) {
-    DWORD read = 0;
-    if (!ReadFile(handle_, buffer, capacity, &read, nullptr)) return false;
-    *count = read;
+    // A disk file gives all it can at once; a pipe or a device may give less
+    // before its end. Keep reading so that a short count means the end.
+    std::uint32_t total = 0;
+    while (total < capacity) {
+        DWORD read = 0;
+        if (!ReadFile(handle_, buffer + total, capacity - total, &read, nullptr)) {
+            // A pipe ends when its writer has closed it.
+            if (GetLastError() == ERROR_BROKEN_PIPE) break;
+            return false;
+        }
+        if (read == 0) break;
+        total += read;
+    }
+    *count = total;
     return true;
 }
 

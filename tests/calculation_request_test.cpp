@@ -8,8 +8,17 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "engine/calculation_observer.h"
 #include "engine/calculation_request.h"
@@ -160,6 +169,59 @@ TEST_F(CalculationRequestTest, AUtf8PathOpensAFileNamedInAnyScript) {
     Results results;
     ASSERT_EQ(calculator.Run(request, results), engine::StatusSuccess);
     EXPECT_EQ(results[0], kMd5Abc);
+}
+
+// A pipe whose writer gives `pieces` one at a time, with pauses, then closes
+// it: a source that delivers less than asked before its end.
+class SlowPipe {
+public:
+    SlowPipe([[maybe_unused]] const fs::path& folder, std::vector<std::string> pieces) {
+#ifdef _WIN32
+        path_ = "\\\\.\\pipe\\quandrel-engine-tests-" + std::to_string(GetCurrentProcessId());
+        HANDLE pipe = CreateNamedPipeA(path_.c_str(), PIPE_ACCESS_OUTBOUND,
+                                       PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+        writer_ = std::thread([pipe, pieces] {
+            if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) {
+                for (const std::string& piece : pieces) {
+                    DWORD written = 0;
+                    WriteFile(pipe, piece.data(), DWORD(piece.size()), &written, nullptr);
+                    FlushFileBuffers(pipe);
+                    Sleep(20);
+                }
+            }
+            CloseHandle(pipe);
+        });
+#else
+        path_ = (folder / "pipe").string();
+        mkfifo(path_.c_str(), 0600);
+        writer_ = std::thread([path = path_, pieces] {
+            const int fd = open(path.c_str(), O_WRONLY);
+            for (const std::string& piece : pieces) {
+                if (write(fd, piece.data(), piece.size()) < 0) break;
+                usleep(20000);
+            }
+            close(fd);
+        });
+#endif
+    }
+    ~SlowPipe() { writer_.join(); }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    std::thread writer_;
+};
+
+TEST_F(CalculationRequestTest, APipeIsReadToItsEndThoughItDeliversInPieces) {
+    SlowPipe pipe(dir_, {"a", "b", "c"});
+    RecordingObserver observer;
+    engine::Calculator calculator;
+    Results results;
+    ASSERT_EQ(calculator.Run(MakeRequest(engine::DataFile, pipe.Path()), results, &observer),
+              engine::StatusSuccess);
+    EXPECT_EQ(results[0], kMd5Abc);
+    // One short chunk, of a size the pipe cannot tell.
+    EXPECT_EQ(observer.calls, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{3, 0}}));
 }
 
 TEST_F(CalculationRequestTest, TheObserverHearsOfEveryChunkOfAFile) {

@@ -55,7 +55,8 @@ public:
     // Arguments in UTF-16, for names no ANSI code page holds.
     explicit ProgramRun(const std::wstring& arguments) {
         const std::string exe = QuandrelExe();
-        std::wstring commandLine = L"\"" + std::wstring(exe.begin(), exe.end()) + L"\" " + arguments;
+        std::wstring commandLine =
+            L"\"" + std::wstring(exe.begin(), exe.end()) + L"\" " + arguments;
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         started_ = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
@@ -282,7 +283,8 @@ protected:
         for (int id : {1008, 1038, 1010, 1012, 1014, 1016, 1018, 1020, 1026, 1006, 1022, 1024,
                        1039}) {
             const bool tick = std::find(ticked.begin(), ticked.end(), id) != ticked.end();
-            SendMessageW(GetDlgItem(window, id), BM_SETCHECK, tick ? BST_CHECKED : BST_UNCHECKED, 0);
+            SendMessageW(GetDlgItem(window, id), BM_SETCHECK, tick ? BST_CHECKED : BST_UNCHECKED,
+                         0);
             Command(window, id, BN_CLICKED);
         }
     }

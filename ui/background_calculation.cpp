@@ -2,6 +2,7 @@
 
 #include <process.h>
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 
@@ -27,7 +28,8 @@ struct BackgroundCalculation::Shared final : engine::CalculationObserver {
     // On the worker's thread, after every piece of data.
     bool OnProgress(std::uint64_t done, std::uint64_t total) override {
         if (cancelled) return false;
-        const int now = total == 0 ? -1 : int(done * 1000 / total);
+        // A file that grows while it is read may go past its size.
+        const int now = total == 0 ? -1 : int(std::min<std::uint64_t>(done * 1000 / total, 1000));
         // One progress message at a time: the window reads the latest value.
         if (permille.exchange(now) != now && !progressPosted.exchange(true)) {
             Post(kProgressMessage);

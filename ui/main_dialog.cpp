@@ -353,7 +353,9 @@ void MainDialog::OnOK() {
             keyFormat == engine::KeyHex ? engine::KeyHex : engine::KeyText, AnsiFromUtf8(keyText)};
     }
     // Hidden rows are passed as ticked; with HMAC the engine ignores them.
-    for (int row = 0; row < kRowCount; ++row) request.selection[row] = algorithmChecked[row] ? 1 : 0;
+    for (int row = 0; row < kRowCount; ++row) {
+        request.selection[row] = algorithmChecked[row] ? 1 : 0;
+    }
 
     std::vector<std::string> results;
     const int status = Calculate(std::move(request), results);

@@ -48,10 +48,10 @@ void ShowProgressValue(HWND bar, int permille) {
 }  // namespace
 
 int MainDialog::Calculate(engine::CalculationRequest request, std::vector<std::string>& results) {
+    calculation = std::make_unique<BackgroundCalculation>(Window(), std::move(request));
     const std::vector<MSG> typedAhead = TakeQueuedKeys();
     stopRequested = false;
     closeRequested = false;
-    calculation = std::make_unique<BackgroundCalculation>(Window(), std::move(request));
     waitCursor.Begin();
     SetTimer(Window(), kProgressTimer, kProgressDelayMilliseconds, nullptr);
 
