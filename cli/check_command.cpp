@@ -80,7 +80,8 @@ public:
                     ReportError(Quoted(shownList) + ": " + std::to_string(lineNumber) + ": " + problem);
                 } else if (options_.warn && problem.empty()) {
                     ReportError(Quoted(shownList) + ": " + std::to_string(lineNumber) +
-                                ": improperly formatted checksum line");
+                                ": improperly formatted " + KnownTag(byFileName) +
+                                "checksum line");
                 }
                 continue;
             }
@@ -97,6 +98,13 @@ private:
     struct Tally {
         int malformed = 0, proper = 0, unreadable = 0, mismatched = 0, verified = 0;
     };
+
+    // "SHA256 " when the lines can only be of one algorithm, as in coreutils' warning.
+    std::string KnownTag(const Algorithm* byFileName) const {
+        if (options_.algorithms.size() == 1) return options_.algorithms[0]->tag + std::string(" ");
+        if (options_.algorithms.empty() && byFileName != nullptr) return byFileName->tag + std::string(" ");
+        return "";
+    }
 
     // The algorithm of a line, or null with a problem to report (or none, for
     // a line that is simply malformed).
