@@ -25,8 +25,15 @@ public:
     }
 
     // A name on the command line: a file, "-" or a directory.
-    void Argument(const std::string& name) {
-        if (name != "-" && KindOf(name) == PathKind::Directory) {
+    void Argument(const std::string& name) { File(name, name != "-"); }
+
+private:
+    // Opening first tells a directory apart with no extra call for a file.
+    void File(const std::string& name, bool mayBeDirectory) {
+        InputFile input;
+        FileError error;
+        const bool opened = OpenInput(name, &input, &error);
+        if (mayBeDirectory && (opened ? input.IsDirectory() : KindOf(name) == PathKind::Directory)) {
             if (options_.recursive) {
                 Tree(name);
             } else {
@@ -34,14 +41,7 @@ public:
             }
             return;
         }
-        File(name);
-    }
-
-private:
-    void File(const std::string& name) {
-        InputFile input;
-        FileError error;
-        if (!OpenInput(name, &input, &error)) {
+        if (!opened) {
             Fail(name, error.reason);
             return;
         }
@@ -68,7 +68,7 @@ private:
             const std::string path = directory + (endsInSeparator ? "" : "/") + entry.name;
             switch (entry.kind) {
             case EntryKind::Directory: Tree(path); break;
-            case EntryKind::File: File(path); break;
+            case EntryKind::File: File(path, false); break;
             case EntryKind::LinkToDirectory: break;
             }
         }

@@ -6,9 +6,10 @@ namespace cli {
 
 namespace {
 
-// Large enough that a read costs little beside the hashing, small enough to
-// stay in the second-level cache while every digest passes over it.
-constexpr std::size_t kChunkSize = 256 * 1024;
+// Measured on a cached file: from 8 KiB to 256 KiB the time is the same
+// within noise; from 1 MiB on, several digests over one chunk lose the
+// second-level cache between them. 128 KiB keeps reads few and the chunk hot.
+constexpr std::size_t kChunkSize = 128 * 1024;
 
 }  // namespace
 

@@ -30,11 +30,17 @@ public:
     // Up to `capacity` bytes; 0 at the end; -1 on a read error.
     std::ptrdiff_t Read(std::uint8_t* buffer, std::size_t capacity, FileError* error);
     // The size of a regular file, or -1 when it cannot be known (a pipe).
-    std::int64_t Size() const;
+    std::int64_t Size() const { return size_; }
+    // Opening a directory may succeed (POSIX); reading it never does.
+    bool IsDirectory() const { return directory_; }
 
 private:
+    void LearnAbout();
+
     std::intptr_t handle_ = -1;
     bool owned_ = false;
+    std::int64_t size_ = -1;
+    bool directory_ = false;
 };
 
 enum class PathKind { Missing, File, Directory };

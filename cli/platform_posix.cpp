@@ -47,12 +47,21 @@ bool InputFile::Open(const std::string& path, FileError* error) {
 #endif
     handle_ = fd;
     owned_ = true;
+    LearnAbout();
     return true;
 }
 
 void InputFile::OpenStandardInput() {
     handle_ = STDIN_FILENO;
     owned_ = false;
+    LearnAbout();
+}
+
+void InputFile::LearnAbout() {
+    struct stat status;
+    if (fstat(Fd(handle_), &status) != 0) return;
+    directory_ = S_ISDIR(status.st_mode);
+    if (S_ISREG(status.st_mode)) size_ = status.st_size;
 }
 
 std::ptrdiff_t InputFile::Read(std::uint8_t* buffer, std::size_t capacity, FileError* error) {
@@ -63,12 +72,6 @@ std::ptrdiff_t InputFile::Read(std::uint8_t* buffer, std::size_t capacity, FileE
         *error = ErrorFrom(errno);
         return -1;
     }
-}
-
-std::int64_t InputFile::Size() const {
-    struct stat status;
-    if (fstat(Fd(handle_), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
-    return status.st_size;
 }
 
 PathKind KindOf(const std::string& path) {

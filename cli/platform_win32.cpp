@@ -52,12 +52,22 @@ bool InputFile::Open(const std::string& path, FileError* error) {
     }
     handle_ = reinterpret_cast<std::intptr_t>(h);
     owned_ = true;
+    LearnAbout();
     return true;
 }
 
 void InputFile::OpenStandardInput() {
     handle_ = reinterpret_cast<std::intptr_t>(GetStdHandle(STD_INPUT_HANDLE));
     owned_ = false;
+    LearnAbout();
+}
+
+// A folder does not open without backup semantics, so directory_ stays false.
+void InputFile::LearnAbout() {
+    LARGE_INTEGER size;
+    if (GetFileType(Handle(handle_)) == FILE_TYPE_DISK && GetFileSizeEx(Handle(handle_), &size)) {
+        size_ = size.QuadPart;
+    }
 }
 
 std::ptrdiff_t InputFile::Read(std::uint8_t* buffer, std::size_t capacity, FileError* error) {
@@ -70,14 +80,6 @@ std::ptrdiff_t InputFile::Read(std::uint8_t* buffer, std::size_t capacity, FileE
         return -1;
     }
     return std::ptrdiff_t(read);
-}
-
-std::int64_t InputFile::Size() const {
-    LARGE_INTEGER size;
-    if (GetFileType(Handle(handle_)) != FILE_TYPE_DISK || !GetFileSizeEx(Handle(handle_), &size)) {
-        return -1;
-    }
-    return size.QuadPart;
 }
 
 PathKind KindOf(const std::string& path) {
