@@ -42,7 +42,8 @@ struct Expected {
 class Checker {
 public:
     explicit Checker(const Options& options)
-        : options_(options), progress_(IsTerminal(Stream::Err) && !options.quiet && !options.status) {}
+        : options_(options),
+          progress_(IsTerminal(Stream::Err) && !options.quiet && !options.status) {}
 
     int status() const { return status_; }
 
@@ -71,17 +72,18 @@ public:
             ChecksumLine line = ParseChecksumLine(text);
             if (line.kind == ChecksumLine::Kind::Ignored) continue;
             std::string problem;
-            const Algorithm* algorithm =
-                line.kind == ChecksumLine::Kind::Malformed ? nullptr : Resolve(line, byFileName, &problem);
+            const Algorithm* algorithm = line.kind == ChecksumLine::Kind::Malformed
+                                             ? nullptr
+                                             : Resolve(line, byFileName, &problem);
             if (algorithm == nullptr) {
                 VerifyPending();
                 ++tally_.malformed;
                 if (!problem.empty() && lineErrors_.insert(problem).second) {
-                    ReportError(Quoted(shownList) + ": " + std::to_string(lineNumber) + ": " + problem);
+                    ReportError(Quoted(shownList) + ": " + std::to_string(lineNumber) + ": " +
+                                problem);
                 } else if (options_.warn && problem.empty()) {
                     ReportError(Quoted(shownList) + ": " + std::to_string(lineNumber) +
-                                ": improperly formatted " + KnownTag(byFileName) +
-                                "checksum line");
+                                ": improperly formatted " + KnownTag(byFileName) + "checksum line");
                 }
                 continue;
             }
@@ -102,7 +104,8 @@ private:
     // "SHA256 " when the lines can only be of one algorithm, as in coreutils' warning.
     std::string KnownTag(const Algorithm* byFileName) const {
         if (options_.algorithms.size() == 1) return options_.algorithms[0]->tag + std::string(" ");
-        if (options_.algorithms.empty() && byFileName != nullptr) return byFileName->tag + std::string(" ");
+        if (options_.algorithms.empty() && byFileName != nullptr)
+            return byFileName->tag + std::string(" ");
         return "";
     }
 
@@ -129,7 +132,8 @@ private:
             }
             if (matching.size() > 1) {
                 std::string names;
-                for (const Algorithm* each : matching) names += (names.empty() ? "" : ", ") + std::string(each->name);
+                for (const Algorithm* each : matching)
+                    names += (names.empty() ? "" : ", ") + std::string(each->name);
                 *problem = "a checksum of " + std::to_string(2 * size) + " hex digits could be " +
                            names + "; name the algorithm with -a";
                 return nullptr;
@@ -193,8 +197,7 @@ private:
                             " improperly formatted");
             }
             if (tally_.unreadable > 0) {
-                ReportError("WARNING: " +
-                            Plural(tally_.unreadable, "listed file", "listed files") +
+                ReportError("WARNING: " + Plural(tally_.unreadable, "listed file", "listed files") +
                             " could not be read");
             }
             if (tally_.mismatched > 0) {

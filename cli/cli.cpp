@@ -70,7 +70,8 @@ int RunCli(const std::vector<std::string>& arguments) {
     const ParsedOptions parsed = ParseOptions(arguments);
     if (!parsed.error.empty()) {
         ReportError(parsed.error);
-        Write(Stream::Err, "Try '" + std::string(kProgramName) + " --help' for more information.\n");
+        Write(Stream::Err,
+              "Try '" + std::string(kProgramName) + " --help' for more information.\n");
         return kExitUsage;
     }
     const Options& options = parsed.options;

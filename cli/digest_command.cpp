@@ -33,7 +33,8 @@ private:
         InputFile input;
         FileError error;
         const bool opened = OpenInput(name, &input, &error);
-        if (mayBeDirectory && (opened ? input.IsDirectory() : KindOf(name) == PathKind::Directory)) {
+        if (mayBeDirectory &&
+            (opened ? input.IsDirectory() : KindOf(name) == PathKind::Directory)) {
             if (options_.recursive) {
                 Tree(name);
             } else {

@@ -61,8 +61,8 @@ std::string Quoted(std::string_view name) {
     constexpr std::string_view kShellSpecial = "\t !\"$&'()*:;<=>?[\\^`|";
     bool control = false;
     for (char c : name) control = control || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-    const bool special = name.empty() || HasAny(name, kShellSpecial) || name[0] == '#' ||
-                         name[0] == '~';
+    const bool special =
+        name.empty() || HasAny(name, kShellSpecial) || name[0] == '#' || name[0] == '~';
     if (!special && !control) return std::string(name);
 
     // A lone kind of quote: the other kind wraps it.

@@ -40,8 +40,7 @@ void UpdateInPieces(const std::uint8_t* data, std::size_t length, Update update)
 
 class PlainDigest final : public RunningDigest {
 public:
-    explicit PlainDigest(digest::AlgorithmId row)
-        : row_(Row(row)), context_(row_.contextSize) {
+    explicit PlainDigest(digest::AlgorithmId row) : row_(Row(row)), context_(row_.contextSize) {
         row_.Init(context_.data());
     }
     void Update(const std::uint8_t* data, std::size_t length) override {

@@ -10,8 +10,22 @@ namespace cli {
 namespace {
 
 enum class Key {
-    Algorithm, Tag, Recursive, Text, Hex, Hmac, HmacHex, Check, Quiet, Status,
-    IgnoreMissing, Strict, Warn, List, Help, Version,
+    Algorithm,
+    Tag,
+    Recursive,
+    Text,
+    Hex,
+    Hmac,
+    HmacHex,
+    Check,
+    Quiet,
+    Status,
+    IgnoreMissing,
+    Strict,
+    Warn,
+    List,
+    Help,
+    Version,
 };
 
 struct OptionSpec {
@@ -142,8 +156,10 @@ bool CheckCombination(Options* options, std::string* error) {
     const bool hasData = options->text || options->hex;
     if (!checking) {
         const std::pair<bool, const char*> checkOnly[] = {
-            {options->quiet, "--quiet"},           {options->status, "--status"},
-            {options->ignoreMissing, "--ignore-missing"}, {options->strict, "--strict"},
+            {options->quiet, "--quiet"},
+            {options->status, "--status"},
+            {options->ignoreMissing, "--ignore-missing"},
+            {options->strict, "--strict"},
             {options->warn, "--warn"},
         };
         for (const auto& [given, name] : checkOnly) {
@@ -156,7 +172,9 @@ bool CheckCombination(Options* options, std::string* error) {
     }
     if (checking && (options->tag || hasData || options->recursive)) {
         *error = std::string("the ") +
-                 (options->tag ? "--tag" : options->recursive ? "--recursive" : "--text/--hex") +
+                 (options->tag         ? "--tag"
+                  : options->recursive ? "--recursive"
+                                       : "--text/--hex") +
                  " option is meaningless when verifying checksums";
         return false;
     }
@@ -206,8 +224,7 @@ bool ParseAlgorithmList(std::string_view list, std::vector<const Algorithm*>* al
     }
 }
 
-bool ParseHexArgument(std::string_view text, std::vector<std::uint8_t>* bytes,
-                      std::string* error) {
+bool ParseHexArgument(std::string_view text, std::vector<std::uint8_t>* bytes, std::string* error) {
     std::string digits;
     digits.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -247,24 +264,24 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             continue;
         }
         // The value of an option comes after '=' (long), attached (short) or next.
-        auto takeValue = [&](const OptionSpec& spec, std::optional<std::string> attached,
+        auto takeValue = [&](std::optional<std::string> attached,
                              const std::string& shownName) -> std::optional<std::string> {
             if (attached) return attached;
             if (i + 1 < arguments.size()) return arguments[++i];
             error = "option '" + shownName + "' requires an argument";
-            (void)spec;
             return std::nullopt;
         };
         if (argument[1] == '-') {
             const std::size_t equals = argument.find('=');
-            const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+            const std::string name =
+                argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
             const OptionSpec* spec = FindLong(name, &error);
             if (spec == nullptr) return parsed;
             std::string value;
             if (spec->takesValue) {
                 std::optional<std::string> attached;
                 if (equals != std::string::npos) attached = argument.substr(equals + 1);
-                const auto given = takeValue(*spec, attached, std::string("--") + spec->longName);
+                const auto given = takeValue(attached, std::string("--") + spec->longName);
                 if (!given) return parsed;
                 value = *given;
             } else if (equals != std::string::npos) {
@@ -284,7 +301,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             if (spec->takesValue) {
                 std::optional<std::string> attached;
                 if (k + 1 < argument.size()) attached = argument.substr(k + 1);
-                const auto given = takeValue(*spec, attached, std::string("-") + argument[k]);
+                const auto given = takeValue(attached, std::string("-") + argument[k]);
                 if (!given) return parsed;
                 value = *given;
                 k = argument.size();

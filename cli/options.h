@@ -19,7 +19,7 @@ struct Options {
     std::vector<const Algorithm*> algorithms;  // empty: the default (or, checking, any)
     bool tag = false;
     bool recursive = false;
-    std::optional<std::string> text;             // --text
+    std::optional<std::string> text;               // --text
     std::optional<std::vector<std::uint8_t>> hex;  // --hex, decoded
     std::optional<std::vector<std::uint8_t>> hmacKey;
     bool quiet = false;
@@ -43,8 +43,7 @@ bool ParseAlgorithmList(std::string_view list, std::vector<const Algorithm*>* al
 
 // Hex digits to bytes, with spaces removed first; the error names the
 // position (counted from 1 in the text as given) of the first bad digit.
-bool ParseHexArgument(std::string_view text, std::vector<std::uint8_t>* bytes,
-                      std::string* error);
+bool ParseHexArgument(std::string_view text, std::vector<std::uint8_t>* bytes, std::string* error);
 
 }  // namespace cli
 

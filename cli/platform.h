@@ -55,8 +55,7 @@ struct DirectoryEntry {
     EntryKind kind;
 };
 // The entries of a directory without "." and "..", in no particular order.
-bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>* entries,
-                   FileError* error);
+bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>* entries, FileError* error);
 
 enum class Stream { Out, Err };
 void Write(Stream stream, std::string_view text);

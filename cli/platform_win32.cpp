@@ -1,7 +1,6 @@
-#include <windows.h>
-
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 
@@ -17,15 +16,11 @@ FileError ErrorFrom(DWORD code) {
     switch (code) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-        return {"No such file or directory", true};
-    case ERROR_ACCESS_DENIED:
-        return {"Permission denied", false};
+    case ERROR_INVALID_NAME: return {"No such file or directory", true};
+    case ERROR_ACCESS_DENIED: return {"Permission denied", false};
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-        return {"The file is in use by another program", false};
-    default:
-        return {"Input/output error (Windows error " + std::to_string(code) + ")", false};
+    case ERROR_LOCK_VIOLATION: return {"The file is in use by another program", false};
+    default: return {"Input/output error (Windows error " + std::to_string(code) + ")", false};
     }
 }
 
@@ -44,8 +39,8 @@ InputFile::~InputFile() {
 }
 
 bool InputFile::Open(const std::string& path, FileError* error) {
-    const HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                 nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    const HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         *error = ErrorFrom(GetLastError());
         return false;

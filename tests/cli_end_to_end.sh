@@ -128,6 +128,13 @@ sed -i '2s/= ./= 0/; 2s/= 00/= 11/' all.tagged
 capture ours "$Q" -c --quiet all.tagged
 [ "$(cat ours.rc)" = 1 ] && [ "$(wc -l <ours.out)" = 1 ] || fail "one changed line, one FAILED"
 
+# HMAC lists carry HMAC- tags and check only with the key.
+"$Q" --hmac "a key" -a md5,sha1 a big >hmac.tagged
+grep -q '^HMAC-MD5 (a) = ' hmac.tagged || fail "HMAC tags"
+"$Q" -c --quiet --hmac "a key" hmac.tagged || fail "an HMAC list checks with its key"
+"$Q" -c --status --hmac "another key" hmac.tagged && fail "an HMAC list checks with another key"
+"$Q" -c --status hmac.tagged 2>/dev/null && fail "an HMAC list checks without a key"
+
 # Recursion in name order; links to directories are not followed.
 mkdir -p tree/b/c tree/d
 printf 1 >tree/a; printf 2 >tree/b/x; printf 3 >tree/b/c/y; printf 4 >tree/d/z; printf 5 >tree/e

@@ -87,8 +87,8 @@ TEST(CliChecksumLine, ReadsGnuAndTaggedForms) {
         {"# comment", Kind::Ignored, "", ""},
         {"  ", Kind::Malformed, "", ""},
         {"junk", Kind::Malformed, "", ""},
-        {kHex + "0  a", Kind::Malformed, "", ""},         // odd number of digits
-        {kHex, Kind::Malformed, "", ""},                  // no name
+        {kHex + "0  a", Kind::Malformed, "", ""},           // odd number of digits
+        {kHex, Kind::Malformed, "", ""},                    // no name
         {"\\" + kHex + "  a\\x", Kind::Malformed, "", ""},  // unknown escape
         {"\\" + kHex + "  a\\", Kind::Malformed, "", ""},
         {"SHA256  (a) = " + kHex, Kind::Malformed, "", ""},
@@ -116,9 +116,9 @@ TEST(CliAlgorithms, NamesTagsAndChecksumFileNames) {
     EXPECT_EQ(cli::FindByName("sha3"), nullptr);
 
     const std::pair<std::string, std::string> files[] = {
-        {"x.sha256", "sha256"},     {"dir/x.MD5", "md5"},      {"SHA256SUMS", "sha256"},
-        {"x.sha1sum", "sha1"},      {"md5sum.txt", "md5"},     {"release.crc32", "crc32"},
-        {"x.txt", ""},              {"archive.tar.gz", ""},    {"C:\\x\\y.sha512", "sha512"},
+        {"x.sha256", "sha256"}, {"dir/x.MD5", "md5"},   {"SHA256SUMS", "sha256"},
+        {"x.sha1sum", "sha1"},  {"md5sum.txt", "md5"},  {"release.crc32", "crc32"},
+        {"x.txt", ""},          {"archive.tar.gz", ""}, {"C:\\x\\y.sha512", "sha512"},
     };
     for (const auto& [file, name] : files) {
         const cli::Algorithm* algorithm = cli::FromChecksumFileName(file);
@@ -160,8 +160,8 @@ TEST(CliHashers, GenericOverEveryComputedRow) {
         for (std::size_t keyLength : {std::size_t(0), std::size_t(3), std::size_t(300)}) {
             std::string expectedHmac(2 * row.digestSize + 1, '\0');
             digest::HmacCalculateHex(algorithm.row, &expectedHmac[0], message.data(),
-                                     std::uint32_t(message.size()), bytes,
-                                     std::uint32_t(keyLength), 0);
+                                     std::uint32_t(message.size()), bytes, std::uint32_t(keyLength),
+                                     0);
             expectedHmac.resize(2 * row.digestSize);
             auto keyed = cli::MakeHmacDigest(algorithm.row, bytes, keyLength);
             keyed->Update(bytes, 7);
@@ -261,7 +261,8 @@ TEST(CliOptions, AllIsEveryComputedRowInListOrder) {
         if (cli::IsComputed(algorithm.row)) expected.push_back(algorithm.name);
     }
     std::vector<std::string> names;
-    for (const cli::Algorithm* algorithm : parsed.options.algorithms) names.push_back(algorithm->name);
+    for (const cli::Algorithm* algorithm : parsed.options.algorithms)
+        names.push_back(algorithm->name);
     EXPECT_EQ(names, expected);
     EXPECT_GE(names.size(), 13u);
 }
