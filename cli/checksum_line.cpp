@@ -33,10 +33,17 @@ bool Unescape(std::string_view name, std::string* out) {
         }
         if (++i == name.size()) return false;
         switch (name[i]) {
-        case '\\': *out += '\\'; break;
-        case 'n': *out += '\n'; break;
-        case 'r': *out += '\r'; break;
-        default: return false;
+            case '\\':
+                *out += '\\';
+                break;
+            case 'n':
+                *out += '\n';
+                break;
+            case 'r':
+                *out += '\r';
+                break;
+            default:
+                return false;
         }
     }
     return true;

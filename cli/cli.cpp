@@ -76,13 +76,18 @@ int RunCli(const std::vector<std::string>& arguments) {
     }
     const Options& options = parsed.options;
     switch (options.command) {
-    case Command::Help: Print(kUsage); return kExitSuccess;
-    case Command::Version:
-        Print(std::string(kProgramName) + " (Quandrel) " QUANDREL_VERSION "\n");
-        return kExitSuccess;
-    case Command::List: return List();
-    case Command::Check: return RunCheck(options);
-    case Command::Digest: return RunDigest(options);
+        case Command::Help:
+            Print(kUsage);
+            return kExitSuccess;
+        case Command::Version:
+            Print(std::string(kProgramName) + " (Quandrel) " QUANDREL_VERSION "\n");
+            return kExitSuccess;
+        case Command::List:
+            return List();
+        case Command::Check:
+            return RunCheck(options);
+        case Command::Digest:
+            return RunDigest(options);
     }
     return kExitSuccess;
 }

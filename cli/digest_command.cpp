@@ -68,9 +68,14 @@ private:
         for (const DirectoryEntry& entry : entries) {
             const std::string path = directory + (endsInSeparator ? "" : "/") + entry.name;
             switch (entry.kind) {
-            case EntryKind::Directory: Tree(path); break;
-            case EntryKind::File: File(path, false); break;
-            case EntryKind::LinkToDirectory: break;
+                case EntryKind::Directory:
+                    Tree(path);
+                    break;
+                case EntryKind::File:
+                    File(path, false);
+                    break;
+                case EntryKind::LinkToDirectory:
+                    break;
             }
         }
     }

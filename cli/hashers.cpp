@@ -1,10 +1,10 @@
 #include "hashers.h"
 
-#include <algorithm>
 #include <limits>
 #include <vector>
 
 #include "digest/hmac.h"
+#include "engine/pieces.h"
 
 namespace cli {
 
@@ -14,37 +14,13 @@ const digest::AlgorithmDescriptor& Row(digest::AlgorithmId row) {
     return digest::AlgorithmTable[row];
 }
 
-// Storage for a context record of `bytes` bytes, aligned for any record and
-// rounded up to whole words: a record may end in padding that its row's size
-// leaves out (eDonkey's 181 bytes).
-class RecordStorage {
-public:
-    explicit RecordStorage(std::size_t bytes) : words_((bytes + 7) / 8) {}
-    void* data() { return words_.data(); }
-
-private:
-    std::vector<std::uint64_t> words_;
-};
-
-// The library's operations take 32-bit lengths.
-template <class Update>
-void UpdateInPieces(const std::uint8_t* data, std::size_t length, Update update) {
-    constexpr std::size_t kPiece = std::numeric_limits<std::uint32_t>::max() / 2;
-    do {
-        const std::size_t piece = std::min(length, kPiece);
-        update(data, std::uint32_t(piece));
-        data += piece;
-        length -= piece;
-    } while (length > 0);
-}
-
 class PlainDigest final : public RunningDigest {
 public:
     explicit PlainDigest(digest::AlgorithmId row) : row_(Row(row)), context_(row_.contextSize) {
         row_.Init(context_.data());
     }
     void Update(const std::uint8_t* data, std::size_t length) override {
-        UpdateInPieces(data, length, [this](const std::uint8_t* piece, std::uint32_t n) {
+        engine::FeedInPieces(data, length, [this](const std::uint8_t* piece, std::uint32_t n) {
             row_.Update(context_.data(), piece, n);
         });
     }
@@ -57,7 +33,7 @@ public:
 
 private:
     const digest::AlgorithmDescriptor& row_;
-    RecordStorage context_;
+    std::vector<std::uint8_t> context_;  // records need no alignment
 };
 
 class HmacDigest final : public RunningDigest {
@@ -67,7 +43,7 @@ public:
         digest::HmacInit(Record(), row, key, std::uint32_t(keyLength));
     }
     void Update(const std::uint8_t* data, std::size_t length) override {
-        UpdateInPieces(data, length, [this](const std::uint8_t* piece, std::uint32_t n) {
+        engine::FeedInPieces(data, length, [this](const std::uint8_t* piece, std::uint32_t n) {
             digest::HmacUpdate(Record(), piece, n);
         });
     }
@@ -79,10 +55,10 @@ public:
     }
 
 private:
-    digest::HmacContext* Record() { return static_cast<digest::HmacContext*>(record_.data()); }
+    digest::HmacContext* Record() { return reinterpret_cast<digest::HmacContext*>(record_.data()); }
 
     std::uint32_t size_;
-    RecordStorage record_;
+    std::vector<std::uint8_t> record_;
 };
 
 }  // namespace
@@ -104,8 +80,10 @@ bool OffersHmac(digest::AlgorithmId row) {
 }
 
 bool IsComputed(digest::AlgorithmId row) {
-    // A row carried without its algorithm leaves the text as it was.
-    return !MakeDigest(row)->HexDigest().empty();
+    for (const digest::AlgorithmDescription* algorithm : digest::ComputedAlgorithms) {
+        if (algorithm->row == row) return true;
+    }
+    return false;
 }
 
 }  // namespace cli

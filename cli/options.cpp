@@ -85,36 +85,57 @@ public:
 
     bool Apply(const OptionSpec& spec, const std::string& value, std::string* error) {
         switch (spec.key) {
-        case Key::Algorithm: return ParseAlgorithmList(value, &options_.algorithms, error);
-        case Key::Tag: options_.tag = true; return true;
-        case Key::Recursive: options_.recursive = true; return true;
-        case Key::Text: return SetData(&options_.text, value, error);
-        case Key::Hex: {
-            std::vector<std::uint8_t> bytes;
-            if (!ParseHexArgument(value, &bytes, error)) {
-                *error = "--hex: " + *error;
-                return false;
+            case Key::Algorithm:
+                return ParseAlgorithmList(value, &options_.algorithms, error);
+            case Key::Tag:
+                options_.tag = true;
+                return true;
+            case Key::Recursive:
+                options_.recursive = true;
+                return true;
+            case Key::Text:
+                return SetData(&options_.text, value, error);
+            case Key::Hex: {
+                std::vector<std::uint8_t> bytes;
+                if (!ParseHexArgument(value, &bytes, error)) {
+                    *error = "--hex: " + *error;
+                    return false;
+                }
+                return SetData(&options_.hex, std::move(bytes), error);
             }
-            return SetData(&options_.hex, std::move(bytes), error);
-        }
-        case Key::Hmac: return SetKey(std::vector<std::uint8_t>(value.begin(), value.end()), error);
-        case Key::HmacHex: {
-            std::vector<std::uint8_t> bytes;
-            if (!ParseHexArgument(value, &bytes, error)) {
-                *error = "--hmac-hex: " + *error;
-                return false;
+            case Key::Hmac:
+                return SetKey(std::vector<std::uint8_t>(value.begin(), value.end()), error);
+            case Key::HmacHex: {
+                std::vector<std::uint8_t> bytes;
+                if (!ParseHexArgument(value, &bytes, error)) {
+                    *error = "--hmac-hex: " + *error;
+                    return false;
+                }
+                return SetKey(std::move(bytes), error);
             }
-            return SetKey(std::move(bytes), error);
-        }
-        case Key::Check: return SetCommand(Command::Check);
-        case Key::Quiet: options_.quiet = true; return true;
-        case Key::Status: options_.status = true; return true;
-        case Key::IgnoreMissing: options_.ignoreMissing = true; return true;
-        case Key::Strict: options_.strict = true; return true;
-        case Key::Warn: options_.warn = true; return true;
-        case Key::List: return SetCommand(Command::List);
-        case Key::Help: return SetCommand(Command::Help);
-        case Key::Version: return SetCommand(Command::Version);
+            case Key::Check:
+                return SetCommand(Command::Check);
+            case Key::Quiet:
+                options_.quiet = true;
+                return true;
+            case Key::Status:
+                options_.status = true;
+                return true;
+            case Key::IgnoreMissing:
+                options_.ignoreMissing = true;
+                return true;
+            case Key::Strict:
+                options_.strict = true;
+                return true;
+            case Key::Warn:
+                options_.warn = true;
+                return true;
+            case Key::List:
+                return SetCommand(Command::List);
+            case Key::Help:
+                return SetCommand(Command::Help);
+            case Key::Version:
+                return SetCommand(Command::Version);
         }
         return true;
     }

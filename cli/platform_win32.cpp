@@ -14,13 +14,17 @@ namespace {
 // The same words the POSIX build prints, so messages read alike.
 FileError ErrorFrom(DWORD code) {
     switch (code) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME: return {"No such file or directory", true};
-    case ERROR_ACCESS_DENIED: return {"Permission denied", false};
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return {"The file is in use by another program", false};
-    default: return {"Input/output error (Windows error " + std::to_string(code) + ")", false};
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+            return {"No such file or directory", true};
+        case ERROR_ACCESS_DENIED:
+            return {"Permission denied", false};
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return {"The file is in use by another program", false};
+        default:
+            return {"Input/output error (Windows error " + std::to_string(code) + ")", false};
     }
 }
 

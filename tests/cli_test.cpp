@@ -126,6 +126,16 @@ TEST(CliAlgorithms, NamesTagsAndChecksumFileNames) {
     }
 }
 
+TEST(CliAlgorithms, EveryComputedRowHasAName) {
+    for (const digest::AlgorithmDescription* algorithm : digest::ComputedAlgorithms) {
+        bool named = false;
+        for (const cli::Algorithm& each : cli::AllAlgorithms())
+            named = named || each.row == algorithm->row;
+        EXPECT_TRUE(named) << algorithm->name;
+        EXPECT_TRUE(cli::IsComputed(algorithm->row)) << algorithm->name;
+    }
+}
+
 // Every named row the library computes gives, through the generic running
 // digest, what the row's own one-shot hex gives, fed in any pieces.
 TEST(CliHashers, GenericOverEveryComputedRow) {
