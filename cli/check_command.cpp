@@ -117,7 +117,13 @@ private:
         const Algorithm* algorithm = nullptr;
         if (line.kind == ChecksumLine::Kind::Tagged) {
             std::string_view tag = line.tag;
-            if (options_.hmacKey && StartsWithIgnoringCase(tag, "HMAC-")) tag.remove_prefix(5);
+            if (StartsWithIgnoringCase(tag, "HMAC-")) {
+                if (!options_.hmacKey) {
+                    *problem = "HMAC lines are checked with their key (--hmac or --hmac-hex)";
+                    return nullptr;
+                }
+                tag.remove_prefix(5);
+            }
             algorithm = FindByTag(tag);
             if (algorithm == nullptr || DigestSize(algorithm->row) != size) return nullptr;
         } else {

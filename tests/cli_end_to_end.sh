@@ -15,7 +15,9 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 skip() { echo "SKIP: $*"; }
 have() { command -v "$1" >/dev/null 2>&1; }
-computed() { ! "$Q" --list | grep -q "^$1 .*not in this build"; }
+LIST=$("$Q" --list)
+computed() { ! printf '%s\n' "$LIST" | grep -q "^$1 .*not in this build"; }
+offers_hmac() { printf '%s\n' "$LIST" | grep -q "^$1 .*hmac"; }
 
 # Runs a command; its stdout, stderr and exit status go to files under $1.
 # Standard input comes from $INPUT (default: nothing).
@@ -133,7 +135,9 @@ capture ours "$Q" -c --quiet all.tagged
 grep -q '^HMAC-MD5 (a) = ' hmac.tagged || fail "HMAC tags"
 "$Q" -c --quiet --hmac "a key" hmac.tagged || fail "an HMAC list checks with its key"
 "$Q" -c --status --hmac "another key" hmac.tagged && fail "an HMAC list checks with another key"
-"$Q" -c --status hmac.tagged 2>/dev/null && fail "an HMAC list checks without a key"
+capture ours "$Q" -c hmac.tagged
+[ "$(cat ours.rc)" = 1 ] && grep -q 'checked with their key' ours.err ||
+  fail "an HMAC list without a key is an error"
 
 # Recursion in name order; links to directories are not followed.
 mkdir -p tree/b/c tree/d
@@ -178,46 +182,51 @@ done
 
 # rhash: eDonkey, the Tiger tree hash and Whirlpool.
 if have rhash; then
-  for entry in ed2k:ed2k tth:tth whirlpool:whirlpool; do
-    ours_name=${entry%%:*} rhash_name=${entry#*:}
-    if ! computed "$ours_name"; then skip "$ours_name is not computed by this build"; continue; fi
-    for f in a empty big; do
-      want=$(rhash -p "%x{$rhash_name}" "$f")
-      got=$("$Q" -a "$ours_name" "$f" | cut -d' ' -f1)
-      [ "$want" = "$got" ] || fail "$ours_name of $f: $got, rhash $want"
-    done
+  for name in ed2k tth whirlpool; do
+    if ! computed "$name"; then skip "$name is not computed by this build"; continue; fi
+    rhash -p "%x{$name}  %p\n" a empty big >theirs.rhash
+    "$Q" -a "$name" a empty big >ours.rhash
+    cmp -s theirs.rhash ours.rhash || { fail "$name beside rhash"; diff theirs.rhash ours.rhash; }
   done
 else
   skip "rhash is not installed"
 fi
 
-# PHP's hash(): every row it knows, plain and HMAC.
+# PHP's hash(): every row it knows, plain and HMAC, as tagged lines from one
+# run of each program.
 if have php; then
   PHP_NAMES="md5:md5 md4:md4 sha1:sha1 sha256:sha256 sha384:sha384 sha512:sha512
-    ripemd160:ripemd160 tiger:tiger192,3 md2:md2 adler32:adler32 crc32:crc32b ripemd128:ripemd128
-    ripemd256:ripemd256 ripemd320:ripemd320 whirlpool:whirlpool"
+    ripemd160:ripemd160 tiger:tiger192,3 md2:md2 adler32:adler32 crc32:crc32b
+    ripemd128:ripemd128 ripemd256:ripemd256 ripemd320:ripemd320 whirlpool:whirlpool"
   for passes in 3 4 5; do
     for bits in 128 160 192 224 256; do PHP_NAMES="$PHP_NAMES haval$bits-$passes:haval$bits,$passes"; done
   done
-  php_hash() {  # function algorithm file [key]
-    php -r '$d = file_get_contents($argv[3]);
-            echo $argv[1] === "hmac" ? hash_hmac($argv[2], $d, $argv[4]) : hash($argv[2], $d);' \
-      -- "$@"
-  }
+  plain="" hmac=""
   for entry in $PHP_NAMES; do
-    ours_name=${entry%%:*} php_name=${entry#*:}
-    if ! computed "$ours_name"; then skip "$ours_name is not computed by this build"; continue; fi
-    for f in a empty big; do
-      want=$(php_hash hash "$php_name" "$f")
-      got=$("$Q" -a "$ours_name" "$f" | cut -d' ' -f1)
-      [ "$want" = "$got" ] || fail "$ours_name of $f: $got, PHP $want"
-      if "$Q" --list | grep -q "^$ours_name .*hmac"; then
-        want=$(php_hash hmac "$php_name" "$f" "a key")
-        got=$("$Q" -a "$ours_name" --hmac "a key" "$f" | cut -d' ' -f1)
-        [ "$want" = "$got" ] || fail "HMAC-$ours_name of $f: $got, PHP $want"
-      fi
-    done
+    name=${entry%%:*}
+    if ! computed "$name"; then skip "$name is not computed by this build"; continue; fi
+    plain="$plain $entry"
+    if offers_hmac "$name"; then hmac="$hmac $entry"; fi
   done
+  php_lines() {  # key ("" for plain digests) ours:php...
+    php -r '$key = $argv[1]; $pairs = array_slice($argv, 2);
+      foreach (["a", "empty", "big"] as $file) {
+        $data = file_get_contents($file);
+        foreach ($pairs as $pair) {
+          [$ours, $theirs] = explode(":", $pair);
+          $tag = ($key === "" ? "" : "HMAC-") . strtoupper($ours);
+          $hex = $key === "" ? hash($theirs, $data) : hash_hmac($theirs, $data, $key);
+          echo "$tag ($file) = $hex\n";
+        }
+      }' -- "$@"
+  }
+  names() { for entry in "$@"; do printf '%s,' "${entry%%:*}"; done | sed 's/,$//'; }
+  php_lines "" $plain >theirs.php
+  "$Q" --tag -a "$(names $plain)" a empty big >ours.php
+  cmp -s theirs.php ours.php || { fail "beside PHP's hash()"; diff theirs.php ours.php | head; }
+  php_lines "a key" $hmac >theirs.php
+  "$Q" --tag --hmac "a key" -a "$(names $hmac)" a empty big >ours.php
+  cmp -s theirs.php ours.php || { fail "beside PHP's hash_hmac()"; diff theirs.php ours.php | head; }
 else
   skip "php is not installed"
 fi
