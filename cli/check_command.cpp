@@ -5,6 +5,7 @@
 #include "checksum_line.h"
 #include "commands.h"
 #include "format.h"
+#include "hashers.h"
 #include "messages.h"
 
 namespace cli {
@@ -183,7 +184,7 @@ private:
                 continue;
             }
             ++tally_.verified;
-            const bool match = digests[i]->HexDigest() == pending_[i].hex;
+            const bool match = HexDigest(*digests[i]) == pending_[i].hex;
             if (!match) ++tally_.mismatched;
             if (options_.status || (match && options_.quiet)) continue;
             Print(shown + (match ? ": OK\n" : ": FAILED\n"));

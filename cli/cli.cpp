@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "hashers.h"
 #include "messages.h"
 #include "platform.h"
 

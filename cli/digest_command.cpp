@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "format.h"
+#include "hashers.h"
 #include "messages.h"
 
 namespace cli {
@@ -20,7 +21,7 @@ public:
     int status() const { return status_; }
 
     void Bytes(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-        for (const auto& digest : digests_) digest->Update(bytes.data(), bytes.size());
+        for (const auto& digest : digests_) Feed(*digest, bytes.data(), bytes.size());
         PrintResults(name);
     }
 
@@ -84,7 +85,7 @@ private:
         const bool tagged = options_.tag || options_.algorithms.size() > 1;
         std::string lines;
         for (std::size_t i = 0; i < digests_.size(); ++i) {
-            const std::string hex = digests_[i]->HexDigest();
+            const std::string hex = HexDigest(*digests_[i]);
             if (!tagged) {
                 lines += DigestLine(hex, name);
                 continue;

@@ -2,14 +2,38 @@
 
 #include <cstdint>
 
+#include "engine/parallel_pass.h"
+
 namespace cli {
 
 namespace {
 
-// Measured on a cached file: from 8 KiB to 256 KiB the time is the same
-// within noise; from 1 MiB on, several digests over one chunk lose the
-// second-level cache between them. 128 KiB keeps reads few and the chunk hot.
-constexpr std::size_t kChunkSize = 128 * 1024;
+// Fills the buffer but at the end of the input, as the pass expects: pipes
+// and terminals deliver less than asked for long before their end.
+bool ReadFully(InputFile& input, std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* count,
+               FileError* error) {
+    std::uint32_t total = 0;
+    while (total < capacity) {
+        const std::ptrdiff_t n = input.Read(buffer + total, capacity - total, error);
+        if (n < 0) return false;
+        if (n == 0) break;
+        total += std::uint32_t(n);
+    }
+    *count = total;
+    return true;
+}
+
+// A file that fits one chunk gains nothing from threads, and starting them
+// for each of many small files would cost more than the hashing.
+bool DigestSmall(InputFile& input, const DigestSet& digests, FileError* error) {
+    static std::vector<std::uint8_t> chunk(engine::kPassChunkSize);
+    std::uint32_t count = 0;
+    do {
+        if (!ReadFully(input, chunk.data(), engine::kPassChunkSize, &count, error)) return false;
+        for (const auto& digest : digests) digest->Update(chunk.data(), count);
+    } while (count == engine::kPassChunkSize);
+    return true;
+}
 
 }  // namespace
 
@@ -23,20 +47,24 @@ bool OpenInput(const std::string& name, InputFile* input, FileError* error) {
 
 bool DigestInput(InputFile& input, std::string_view name, const DigestSet& digests,
                  Progress& progress, FileError* error) {
-    static std::vector<std::uint8_t> chunk(kChunkSize);
-    progress.Start(name, input.Size());
-    bool ok = true;
-    for (;;) {
-        const std::ptrdiff_t count = input.Read(chunk.data(), chunk.size(), error);
-        if (count <= 0) {
-            ok = count == 0;
-            break;
-        }
-        for (const auto& digest : digests) digest->Update(chunk.data(), std::size_t(count));
-        progress.Advance(std::size_t(count));
+    const std::int64_t size = input.Size();
+    if (size >= 0 && size < std::int64_t(engine::kPassChunkSize)) {
+        return DigestSmall(input, digests, error);
     }
+    std::vector<engine::Hasher*> hashers;
+    for (const auto& digest : digests) hashers.push_back(digest.get());
+    progress.Start(name, size);
+    const engine::PassResult result = engine::RunPass(
+        hashers,
+        [&input, error](std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* count) {
+            return ReadFully(input, buffer, capacity, count, error);
+        },
+        [&progress](std::uint64_t bytesRead) {
+            progress.Reached(std::int64_t(bytesRead));
+            return true;
+        });
     progress.Finish();
-    return ok;
+    return result == engine::PassResult::Complete;
 }
 
 }  // namespace cli

@@ -1,4 +1,5 @@
-// The one loop that reads an input and feeds every running digest.
+// The one place that reads an input and feeds every hasher: large inputs go
+// through the engine's pass over all cores, small ones through a plain loop.
 #ifndef QUANDREL_CLI_DIGEST_PASS_H
 #define QUANDREL_CLI_DIGEST_PASS_H
 
@@ -6,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "hashers.h"
+#include "engine/hasher.h"
 #include "platform.h"
 #include "progress.h"
 
 namespace cli {
 
-using DigestSet = std::vector<std::unique_ptr<RunningDigest>>;
+using DigestSet = std::vector<std::unique_ptr<engine::Hasher>>;
 
 // Opens a named file, or standard input for "-".
 bool OpenInput(const std::string& name, InputFile* input, FileError* error);
 
-// Reads the input to its end; each chunk goes to every digest in turn. After
-// a failed read the digests hold part of a message: make new ones.
+// Reads the input to its end; every hasher gets every byte in order. After
+// a failed read the hashers hold part of a message: make new ones.
 bool DigestInput(InputFile& input, std::string_view name, const DigestSet& digests,
                  Progress& progress, FileError* error);
 

@@ -59,9 +59,9 @@ void Progress::Start(std::string_view name, std::int64_t size) {
     lastDrawn_ = start_;
 }
 
-void Progress::Advance(std::size_t bytes) {
+void Progress::Reached(std::int64_t done) {
     if (!enabled_) return;
-    done_ += std::int64_t(bytes);
+    done_ = done;
     const auto now = Clock::now();
     if (now - start_ > kQuietTime && now - lastDrawn_ >= kRedrawEvery) Draw(now);
 }

@@ -18,7 +18,8 @@ public:
 
     // `size` is -1 when it cannot be known (a pipe).
     void Start(std::string_view name, std::int64_t size);
-    void Advance(std::size_t bytes);
+    // `done` bytes so far.
+    void Reached(std::int64_t done);
     // Clears the line, if one was drawn, before anything else is written.
     void Finish();
 

@@ -46,7 +46,7 @@ same_as() {  # tool algorithm args...
 # Files with awkward names and contents.
 printf abc >a
 printf '' >empty
-head -c 100000 /dev/urandom >big
+head -c 700000 /dev/urandom >big  # several chunks: the pass over all cores
 printf 1 >'with space'
 printf 2 >'back\slash'
 printf 3 >$'new\nline'
@@ -66,6 +66,7 @@ for pair in md5sum:md5 sha256sum:sha256; do
   same_as "$tool" "$alg" a missing dir big
   INPUT=big same_as "$tool" "$alg" -
   INPUT=a same_as "$tool" "$alg"
+  [ "$(cat big | "$Q" -a "$alg")" = "$(cat big | "$tool")" ] || fail "a pipe to $tool and to us"
 
   # Each reads the other's output.
   "$tool" "${NAMES[@]}" >theirs.list

@@ -153,13 +153,13 @@ TEST(CliHashers, GenericOverEveryComputedRow) {
         expected.resize(2 * row.digestSize);
 
         auto running = cli::MakeDigest(algorithm.row);
-        running->Update(bytes, 1);
-        running->Update(bytes + 1, 0);
-        running->Update(bytes + 1, 65535);
-        running->Update(bytes + 65536, message.size() - 65536);
-        EXPECT_EQ(running->HexDigest(), expected) << algorithm.name;
-        running->Update(bytes, message.size());
-        EXPECT_EQ(running->HexDigest(), expected) << algorithm.name << " (second message)";
+        cli::Feed(*running, bytes, 1);
+        cli::Feed(*running, bytes + 1, 0);
+        cli::Feed(*running, bytes + 1, 65535);
+        cli::Feed(*running, bytes + 65536, message.size() - 65536);
+        EXPECT_EQ(cli::HexDigest(*running), expected) << algorithm.name;
+        cli::Feed(*running, bytes, message.size());
+        EXPECT_EQ(cli::HexDigest(*running), expected) << algorithm.name << " (second message)";
 
         const bool hmac = digest::HmacContextSize(algorithm.row) != 0;
         EXPECT_EQ(cli::OffersHmac(algorithm.row), hmac) << algorithm.name;
@@ -174,9 +174,10 @@ TEST(CliHashers, GenericOverEveryComputedRow) {
                                      0);
             expectedHmac.resize(2 * row.digestSize);
             auto keyed = cli::MakeHmacDigest(algorithm.row, bytes, keyLength);
-            keyed->Update(bytes, 7);
-            keyed->Update(bytes + 7, message.size() - 7);
-            EXPECT_EQ(keyed->HexDigest(), expectedHmac) << algorithm.name << " key " << keyLength;
+            cli::Feed(*keyed, bytes, 7);
+            cli::Feed(*keyed, bytes + 7, message.size() - 7);
+            EXPECT_EQ(cli::HexDigest(*keyed), expectedHmac)
+                << algorithm.name << " key " << keyLength;
         }
     }
 }
@@ -187,8 +188,8 @@ TEST(CliHashers, TheProgramsRowsAreComputed) {
         EXPECT_TRUE(cli::IsComputed(cli::FindByName(name)->row)) << name;
     }
     auto md5 = cli::MakeDigest(digest::id::Md5);
-    md5->Update(reinterpret_cast<const std::uint8_t*>("abc"), 3);
-    EXPECT_EQ(md5->HexDigest(), "900150983cd24fb0d6963f7d28e17f72");
+    cli::Feed(*md5, reinterpret_cast<const std::uint8_t*>("abc"), 3);
+    EXPECT_EQ(cli::HexDigest(*md5), "900150983cd24fb0d6963f7d28e17f72");
 }
 
 TEST(CliOptions, HexArgumentsFollowTheWindowsRules) {
