@@ -13,7 +13,7 @@ using AlgorithmId = std::uint32_t;
 
 constexpr AlgorithmId AlgorithmCount = 76;
 
-// Row numbers of the algorithms the program uses.
+// Row numbers of the algorithms the library computes.
 namespace id {
 constexpr AlgorithmId Md5 = 0;
 constexpr AlgorithmId Sha1 = 1;
@@ -27,7 +27,19 @@ constexpr AlgorithmId Md4 = 8;
 constexpr AlgorithmId Md2 = 9;
 constexpr AlgorithmId Crc32 = 10;
 constexpr AlgorithmId Adler32 = 11;
+constexpr AlgorithmId Ripemd128 = 12;
+constexpr AlgorithmId Ripemd256 = 13;
+constexpr AlgorithmId Ripemd320 = 14;
+constexpr AlgorithmId Crc16Arc = 15;
+constexpr AlgorithmId Crc16Ibm3740 = 16;
 constexpr AlgorithmId Edonkey = 17;
+constexpr AlgorithmId TigerTree = 18;
+constexpr AlgorithmId Whirlpool = 19;
+// HAVAL with 3, 4 or 5 passes and a digest of 16, 20, 24, 28 or 32 bytes:
+// rows 20 to 34.
+constexpr AlgorithmId Haval(std::uint32_t passes, std::uint32_t digestSize) {
+    return 20 + 5 * (passes - 3) + (digestSize - 16) / 4;
+}
 }  // namespace id
 
 // The seven operations of a row. The context is the row's own record type;
@@ -71,15 +83,22 @@ void HexEncodeReversed(char* text, const void* bytes, std::uint32_t count,
 
 #include "md2.h"
 #include "adler32.h"
+#include "crc16.h"
 #include "crc32.h"
 #include "edonkey.h"
+#include "haval.h"
 #include "md4.h"
 #include "md5.h"
 #include "panama.h"
 #include "tiger.h"
+#include "ripemd128.h"
 #include "ripemd160.h"
+#include "ripemd256.h"
+#include "ripemd320.h"
 #include "sha1.h"
 #include "sha256.h"
 #include "sha512.h"
+#include "tiger_tree.h"
+#include "whirlpool.h"
 
 #endif

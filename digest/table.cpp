@@ -36,12 +36,63 @@ using Adler32Row = Row<Adler32Context, 4, 1, 4, HexForm::InPlace, Adler32Init, A
 using EdonkeyRow = Row<EdonkeyContext, 16, 1, 181, HexForm::OwnBuffer, EdonkeyInit,
                        EdonkeyUpdate, EdonkeyFinal, EdonkeyCalculate>;
 
+using Ripemd128Row = Row<Ripemd128Context, 16, 64, 88, HexForm::OwnBuffer, Ripemd128Init,
+                         Ripemd128Update, Ripemd128Final, Ripemd128Calculate>;
+using Ripemd256Row = Row<Ripemd256Context, 32, 64, 104, HexForm::OwnBuffer, Ripemd256Init,
+                         Ripemd256Update, Ripemd256Final, Ripemd256Calculate>;
+using Ripemd320Row = Row<Ripemd320Context, 40, 64, 112, HexForm::OwnBuffer, Ripemd320Init,
+                         Ripemd320Update, Ripemd320Final, Ripemd320Calculate>;
+using Crc16ArcRow = Row<Crc16Context, 2, 1, 2, HexForm::OwnBufferReversed, Crc16ArcInit,
+                        Crc16ArcUpdate, Crc16ArcFinal, Crc16ArcCalculate>;
+using Crc16Ibm3740Row = Row<Crc16Context, 2, 1, 2, HexForm::OwnBufferReversed, Crc16Ibm3740Init,
+                            Crc16Ibm3740Update, Crc16Ibm3740Final, Crc16Ibm3740Calculate>;
+using TigerTreeRow = Row<TigerTreeContext, 24, 1, 1792, HexForm::OwnBuffer, TigerTreeInit,
+                         TigerTreeUpdate, TigerTreeFinal, TigerTreeCalculate>;
+using WhirlpoolRow = Row<WhirlpoolContext, 64, 64, 192, HexForm::InPlace, WhirlpoolInit,
+                         WhirlpoolUpdate, WhirlpoolFinal, WhirlpoolCalculate>;
+
+// The fifteen HAVAL rows share InitEx, Update, Final and FinalHex, which
+// read the pass count and digest size from the context; Init, Calculate and
+// CalculateHex are each row's own.
+struct HavalShared {
+    static HavalContext* Cast(void* c) { return static_cast<HavalContext*>(c); }
+    static void InitExOp(void* c) { HavalInitEx(Cast(c)); }
+    static void UpdateOp(void* c, const void* data, std::uint32_t length) {
+        HavalUpdate(Cast(c), data, length);
+    }
+    static void FinalOp(void* c, std::uint8_t* digest) { HavalFinal(Cast(c), digest); }
+    static void FinalHexOp(void* c, char* text, std::int32_t upperCase) {
+        HavalFinalHex(Cast(c), text, upperCase);
+    }
+};
+
+template <std::uint32_t Passes, std::uint32_t DigestSize>
+struct HavalRow {
+    static void InitOp(void* c) { HavalInit(HavalShared::Cast(c), Passes, DigestSize); }
+    static void CalculateHexOp(char* text, const void* data, std::uint32_t length,
+                               std::int32_t upperCase) {
+        detail::ProduceHex<DigestSize, HexForm::OwnBuffer>(
+            text, upperCase, [data, length](std::uint8_t* bytes) {
+                HavalCalculate(Passes, DigestSize, bytes, data, length);
+            });
+    }
+
+    static constexpr AlgorithmDescriptor descriptor{DigestSize,
+                                                    128,
+                                                    172,
+                                                    InitOp,
+                                                    HavalShared::InitExOp,
+                                                    HavalShared::UpdateOp,
+                                                    HavalShared::FinalOp,
+                                                    HavalCalculateFor<Passes, DigestSize>,
+                                                    HavalShared::FinalHexOp,
+                                                    CalculateHexOp};
+};
+
 constexpr AlgorithmDescriptor Empty = EmptyRow::Make(1, 1, 1);
 
 }  // namespace
 
-// Rows that the library does not compute keep their sizes, so that the
-// generic HMAC accepts or refuses them exactly as it would the real ones.
 const AlgorithmDescriptor AlgorithmTable[AlgorithmCount] = {
     Md5Row::descriptor,             // 0 MD5
     Sha1Row::descriptor,            // 1 SHA-1
@@ -55,29 +106,29 @@ const AlgorithmDescriptor AlgorithmTable[AlgorithmCount] = {
     Md2Row::descriptor,             // 9 MD2
     Crc32Row::descriptor,           // 10 CRC-32
     Adler32Row::descriptor,         // 11 Adler-32
-    EmptyRow::Make(16, 64, 88),     // 12 RIPEMD-128
-    EmptyRow::Make(32, 64, 104),    // 13 RIPEMD-256
-    EmptyRow::Make(40, 64, 112),    // 14 RIPEMD-320
-    EmptyRow::Make(2, 1, 2),        // 15 CRC-16, reflected 0x8005, initial 0
-    EmptyRow::Make(2, 1, 2),        // 16 CRC-16, 0x1021 MSB first, initial 0xFFFF
+    Ripemd128Row::descriptor,       // 12 RIPEMD-128
+    Ripemd256Row::descriptor,       // 13 RIPEMD-256
+    Ripemd320Row::descriptor,       // 14 RIPEMD-320
+    Crc16ArcRow::descriptor,        // 15 CRC-16, reflected 0x8005, initial 0
+    Crc16Ibm3740Row::descriptor,    // 16 CRC-16, 0x1021 MSB first, initial 0xFFFF
     EdonkeyRow::descriptor,         // 17 eDonkey/eMule
-    EmptyRow::Make(24, 1, 1792),    // 18 Tiger tree hash
-    EmptyRow::Make(64, 64, 192),    // 19 Whirlpool
-    EmptyRow::Make(16, 128, 172),   // 20 HAVAL 3 passes, 128 bits
-    EmptyRow::Make(20, 128, 172),   // 21 HAVAL 3 passes, 160 bits
-    EmptyRow::Make(24, 128, 172),   // 22 HAVAL 3 passes, 192 bits
-    EmptyRow::Make(28, 128, 172),   // 23 HAVAL 3 passes, 224 bits
-    EmptyRow::Make(32, 128, 172),   // 24 HAVAL 3 passes, 256 bits
-    EmptyRow::Make(16, 128, 172),   // 25 HAVAL 4 passes, 128 bits
-    EmptyRow::Make(20, 128, 172),   // 26 HAVAL 4 passes, 160 bits
-    EmptyRow::Make(24, 128, 172),   // 27 HAVAL 4 passes, 192 bits
-    EmptyRow::Make(28, 128, 172),   // 28 HAVAL 4 passes, 224 bits
-    EmptyRow::Make(32, 128, 172),   // 29 HAVAL 4 passes, 256 bits
-    EmptyRow::Make(16, 128, 172),   // 30 HAVAL 5 passes, 128 bits
-    EmptyRow::Make(20, 128, 172),   // 31 HAVAL 5 passes, 160 bits
-    EmptyRow::Make(24, 128, 172),   // 32 HAVAL 5 passes, 192 bits
-    EmptyRow::Make(28, 128, 172),   // 33 HAVAL 5 passes, 224 bits
-    EmptyRow::Make(32, 128, 172),   // 34 HAVAL 5 passes, 256 bits
+    TigerTreeRow::descriptor,       // 18 Tiger tree hash
+    WhirlpoolRow::descriptor,       // 19 Whirlpool
+    HavalRow<3, 16>::descriptor,    // 20 HAVAL 3 passes, 128 bits
+    HavalRow<3, 20>::descriptor,    // 21 HAVAL 3 passes, 160 bits
+    HavalRow<3, 24>::descriptor,    // 22 HAVAL 3 passes, 192 bits
+    HavalRow<3, 28>::descriptor,    // 23 HAVAL 3 passes, 224 bits
+    HavalRow<3, 32>::descriptor,    // 24 HAVAL 3 passes, 256 bits
+    HavalRow<4, 16>::descriptor,    // 25 HAVAL 4 passes, 128 bits
+    HavalRow<4, 20>::descriptor,    // 26 HAVAL 4 passes, 160 bits
+    HavalRow<4, 24>::descriptor,    // 27 HAVAL 4 passes, 192 bits
+    HavalRow<4, 28>::descriptor,    // 28 HAVAL 4 passes, 224 bits
+    HavalRow<4, 32>::descriptor,    // 29 HAVAL 4 passes, 256 bits
+    HavalRow<5, 16>::descriptor,    // 30 HAVAL 5 passes, 128 bits
+    HavalRow<5, 20>::descriptor,    // 31 HAVAL 5 passes, 160 bits
+    HavalRow<5, 24>::descriptor,    // 32 HAVAL 5 passes, 192 bits
+    HavalRow<5, 28>::descriptor,    // 33 HAVAL 5 passes, 224 bits
+    HavalRow<5, 32>::descriptor,    // 34 HAVAL 5 passes, 256 bits
     // 35 to 75: empty slots
     Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty,
     Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty,

@@ -1,5 +1,7 @@
 #include "tiger.h"
 
+#include <cstring>
+
 #include "block_buffer.h"
 #include "bytes.h"
 #include "row.h"
@@ -10,10 +12,6 @@ namespace {
 
 using detail::LoadLe64;
 using detail::TigerSboxes;
-
-constexpr std::uint64_t kInitialA = 0x0123456789ABCDEFull;
-constexpr std::uint64_t kInitialB = 0xFEDCBA9876543210ull;
-constexpr std::uint64_t kInitialC = 0xF096A5B4C3B2E187ull;
 
 #define T1(v, k) TigerSboxes[0][std::uint8_t((v) >> (8 * (k)))]
 #define T2(v, k) TigerSboxes[1][std::uint8_t((v) >> (8 * (k)))]
@@ -55,12 +53,12 @@ constexpr std::uint64_t kInitialC = 0xF096A5B4C3B2E187ull;
     x6 += x5;                                 \
     x7 -= x6 ^ 0x0123456789ABCDEFull;
 
-void Transform(TigerContext* ctx, const std::uint8_t* block) {
+void Compress(std::uint64_t* state, const std::uint8_t* block) {
     std::uint64_t x0 = LoadLe64(block), x1 = LoadLe64(block + 8), x2 = LoadLe64(block + 16),
                   x3 = LoadLe64(block + 24), x4 = LoadLe64(block + 32),
                   x5 = LoadLe64(block + 40), x6 = LoadLe64(block + 48),
                   x7 = LoadLe64(block + 56);
-    std::uint64_t a = ctx->state[0], b = ctx->state[1], c = ctx->state[2];
+    std::uint64_t a = state[0], b = state[1], c = state[2];
 
     PASS(a, b, c, 5)
     KEY_SCHEDULE
@@ -68,10 +66,12 @@ void Transform(TigerContext* ctx, const std::uint8_t* block) {
     KEY_SCHEDULE
     PASS(b, c, a, 9)
 
-    ctx->state[0] ^= a;
-    ctx->state[1] = b - ctx->state[1];
-    ctx->state[2] += c;
+    state[0] ^= a;
+    state[1] = b - state[1];
+    state[2] += c;
 }
+
+void Transform(TigerContext* ctx, const std::uint8_t* block) { Compress(ctx->state, block); }
 
 #undef T1
 #undef T2
@@ -83,10 +83,12 @@ void Transform(TigerContext* ctx, const std::uint8_t* block) {
 
 }  // namespace
 
+void detail::TigerBlocks(std::uint64_t* state, const std::uint8_t* blocks, std::size_t count) {
+    for (; count > 0; --count, blocks += 64) Compress(state, blocks);
+}
+
 void TigerInit(TigerContext* ctx) {
-    ctx->state[0] = kInitialA;
-    ctx->state[1] = kInitialB;
-    ctx->state[2] = kInitialC;
+    std::memcpy(ctx->state, detail::TigerInitialState, sizeof ctx->state);
     ctx->count = 0;
 }
 
