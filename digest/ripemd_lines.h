@@ -50,13 +50,14 @@ constexpr Word kLeftConstant[5] = {0x00000000, 0x5a827999, 0x6ed9eba1, 0x8f1bbcd
 constexpr Word kRightConstant[4] = {0x50a28be6, 0x5c4dd124, 0x6d703ef3, 0x7a6d76e9};
 
 // The boolean function f1 to f5; the left line uses them in rounds 1, 2, ...,
-// the right line in the opposite order.
+// the right line in the opposite order. f4's two terms never share a set bit,
+// so it is written as a sum that folds into the step's additions.
 template <int F>
 inline Word Boolean(Word x, Word y, Word z) {
     if constexpr (F == 1) return x ^ y ^ z;
     if constexpr (F == 2) return z ^ (x & (y ^ z));
     if constexpr (F == 3) return (x | ~y) ^ z;
-    if constexpr (F == 4) return y ^ (z & (x ^ y));
+    if constexpr (F == 4) return (x & z) + (y & ~z);
     if constexpr (F == 5) return x ^ (y | ~z);
 }
 
@@ -73,10 +74,10 @@ inline void Step(Word* v, const Word* x) {
     constexpr int word = Right ? kRightWord[J] : kLeftWord[J];
     constexpr int shift = Right ? kRightShift[J] : kLeftShift[J];
     if constexpr (N == 4) {
-        v[a] = Rotl32(v[a] + Boolean<f>(v[b], v[c], v[d]) + x[word] + k, shift);
+        v[a] = Rotl32(v[a] + x[word] + k + Boolean<f>(v[b], v[c], v[d]), shift);
     } else {
         constexpr int e = (a + 4) % N;
-        v[a] = Rotl32(v[a] + Boolean<f>(v[b], v[c], v[d]) + x[word] + k, shift) + v[e];
+        v[a] = Rotl32(v[a] + x[word] + k + Boolean<f>(v[b], v[c], v[d]), shift) + v[e];
         v[c] = Rotl32(v[c], 10);
     }
 }
