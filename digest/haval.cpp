@@ -35,7 +35,9 @@ inline Word F(Word x6, Word x5, Word x4, Word x3, Word x2, Word x1, Word x0) {
                (x2 & x6) ^ x0;
     }
     // x1x4 + x2x5 + x3x6 + x0x1x2x3 + x0x5 + x0
-    if constexpr (Pass == 5) return (x0 & ((x1 & x2 & x3) ^ ~x5)) ^ (x1 & x4) ^ (x2 & x5) ^ (x3 & x6);
+    if constexpr (Pass == 5) {
+        return (x0 & ((x1 & x2 & x3) ^ ~x5)) ^ (x1 & x4) ^ (x2 & x5) ^ (x3 & x6);
+    }
 }
 
 // The permutations phi: for a HAVAL of 3, 4 or 5 passes and each pass, which
@@ -110,13 +112,20 @@ void Blocks(Word* state, const std::uint8_t* blocks, std::size_t count) {
 
 // Pass counts and digest sizes outside the rows' values are read as the
 // nearest ones, so no context makes an operation run out of its buffers.
+void StoreLe16(std::uint8_t* p, std::uint32_t value) {
+    p[0] = std::uint8_t(value);
+    p[1] = std::uint8_t(value >> 8);
+}
+
+std::uint32_t LoadLe16(const std::uint8_t* p) { return p[0] | p[1] << 8; }
+
 std::uint32_t PassesOf(const HavalContext* ctx) {
-    const std::uint32_t passes = ctx->passes[0] | ctx->passes[1] << 8;
+    const std::uint32_t passes = LoadLe16(ctx->passes);
     return passes < 3 ? 3 : passes > 5 ? 5 : passes;
 }
 
 std::uint32_t DigestSizeOf(const HavalContext* ctx) {
-    const std::uint32_t size = ctx->digestSize[0] | ctx->digestSize[1] << 8;
+    const std::uint32_t size = LoadLe16(ctx->digestSize);
     return size < 16 ? 16 : size > 32 ? 32 : size;
 }
 
@@ -130,10 +139,11 @@ detail::BlockFunction<Word> BlocksOf(std::uint32_t passes) {
 void Fold(Word* y, std::uint32_t digestSize) {
     const Word w4 = y[4], w5 = y[5], w6 = y[6], w7 = y[7];
     if (digestSize <= 16) {
-        y[0] += Rotr32((w7 & 0x000000ff) | (w6 & 0xff000000) | (w5 & 0x00ff0000) | (w4 & 0x0000ff00), 8);
-        y[1] += Rotr32((w7 & 0x0000ff00) | (w6 & 0x000000ff) | (w5 & 0xff000000) | (w4 & 0x00ff0000), 16);
-        y[2] += Rotr32((w7 & 0x00ff0000) | (w6 & 0x0000ff00) | (w5 & 0x000000ff) | (w4 & 0xff000000), 24);
-        y[3] += (w7 & 0xff000000) | (w6 & 0x00ff0000) | (w5 & 0x0000ff00) | (w4 & 0x000000ff);
+        constexpr Word b0 = 0x000000ff, b1 = 0x0000ff00, b2 = 0x00ff0000, b3 = 0xff000000;
+        y[0] += Rotr32((w7 & b0) | (w6 & b3) | (w5 & b2) | (w4 & b1), 8);
+        y[1] += Rotr32((w7 & b1) | (w6 & b0) | (w5 & b3) | (w4 & b2), 16);
+        y[2] += Rotr32((w7 & b2) | (w6 & b1) | (w5 & b0) | (w4 & b3), 24);
+        y[3] += (w7 & b3) | (w6 & b2) | (w5 & b1) | (w4 & b0);
     } else if (digestSize <= 20) {
         y[0] += Rotr32((w7 & 0x3fu) | (w6 & 0x7fu << 25) | (w5 & 0x3fu << 19), 19);
         y[1] += Rotr32((w7 & 0x3fu << 6) | (w6 & 0x3fu) | (w5 & 0x7fu << 25), 25);
@@ -171,8 +181,8 @@ void detail::Haval5Blocks(Word* state, const std::uint8_t* blocks, std::size_t c
 }
 
 void HavalInit(HavalContext* ctx, std::uint32_t passes, std::uint32_t digestSize) {
-    ctx->passes[0] = std::uint8_t(passes), ctx->passes[1] = std::uint8_t(passes >> 8);
-    ctx->digestSize[0] = std::uint8_t(digestSize), ctx->digestSize[1] = std::uint8_t(digestSize >> 8);
+    StoreLe16(ctx->passes, passes);
+    StoreLe16(ctx->digestSize, digestSize);
     HavalInitEx(ctx);
 }
 
