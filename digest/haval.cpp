@@ -110,8 +110,6 @@ void Blocks(Word* state, const std::uint8_t* blocks, std::size_t count) {
     std::memcpy(state, h, sizeof h);
 }
 
-// Pass counts and digest sizes outside the rows' values are read as the
-// nearest ones, so no context makes an operation run out of its buffers.
 void StoreLe16(std::uint8_t* p, std::uint32_t value) {
     p[0] = std::uint8_t(value);
     p[1] = std::uint8_t(value >> 8);
@@ -119,6 +117,8 @@ void StoreLe16(std::uint8_t* p, std::uint32_t value) {
 
 std::uint32_t LoadLe16(const std::uint8_t* p) { return p[0] | p[1] << 8; }
 
+// Pass counts and digest sizes outside the rows' values are read as the
+// nearest ones, so no context makes an operation run out of its buffers.
 std::uint32_t PassesOf(const HavalContext* ctx) {
     const std::uint32_t passes = LoadLe16(ctx->passes);
     return passes < 3 ? 3 : passes > 5 ? 5 : passes;
