@@ -1,7 +1,5 @@
 #include "crc16.h"
 
-#include "bytes.h"
-
 namespace digest {
 
 namespace {
@@ -55,8 +53,8 @@ constexpr Tables kIbm3740 = ForwardTables(0x1021);
 
 // The register's two bytes meet the first two data bytes; all eight bytes
 // then index the tables for their distance from the end of the stretch.
-std::uint32_t detail::Crc16ArcRun(std::uint32_t value, const std::uint8_t* p,
-                                  std::size_t length) {
+std::uint32_t Crc16ArcUpdatePortable(std::uint32_t value, const std::uint8_t* p,
+                                     std::size_t length) {
     const auto& t = kArc.table;
     unsigned reg = value & 0xffff;
     for (; length >= 8; p += 8, length -= 8) {
@@ -68,8 +66,8 @@ std::uint32_t detail::Crc16ArcRun(std::uint32_t value, const std::uint8_t* p,
     return reg;
 }
 
-std::uint32_t detail::Crc16Ibm3740Run(std::uint32_t value, const std::uint8_t* p,
-                                      std::size_t length) {
+std::uint32_t Crc16Ibm3740UpdatePortable(std::uint32_t value, const std::uint8_t* p,
+                                         std::size_t length) {
     const auto& t = kIbm3740.table;
     unsigned reg = value & 0xffff;
     for (; length >= 8; p += 8, length -= 8) {
@@ -83,39 +81,41 @@ std::uint32_t detail::Crc16Ibm3740Run(std::uint32_t value, const std::uint8_t* p
 
 namespace {
 
-void Store(Crc16Context* ctx, std::uint32_t value) {
-    ctx->value[0] = std::uint8_t(value);
-    ctx->value[1] = std::uint8_t(value >> 8);
+KernelSlot<ChecksumUpdate, 1> arcKernels({{"portable", Crc16ArcUpdatePortable, Always}});
+KernelSlot<ChecksumUpdate, 1> ibm3740Kernels({{"portable", Crc16Ibm3740UpdatePortable, Always}});
+
+void Store(std::uint8_t* bytes, std::uint32_t value) {
+    bytes[0] = std::uint8_t(value);
+    bytes[1] = std::uint8_t(value >> 8);
 }
 
-std::uint32_t Load(const Crc16Context* ctx) { return ctx->value[0] | ctx->value[1] << 8; }
-
-template <std::uint32_t Initial,
-          std::uint32_t (*Run)(std::uint32_t, const std::uint8_t*, std::size_t)>
+// The operations of one CRC-16: its initial register and its kernels.
+template <std::uint32_t Initial, KernelSlot<ChecksumUpdate, 1>& Kernels>
 struct Checksum {
-    static void Init(Crc16Context* ctx) { Store(ctx, Initial); }
+    static std::uint32_t Run(std::uint32_t reg, const void* data, std::uint32_t length) {
+        return Kernels.Get()(reg, static_cast<const std::uint8_t*>(data), length);
+    }
+    static void Init(Crc16Context* ctx) { Store(ctx->reg, Initial); }
     static void Update(Crc16Context* ctx, const void* data, std::uint32_t length) {
         if (length == 0) return;
-        Store(ctx, Run(Load(ctx), static_cast<const std::uint8_t*>(data), length));
+        Store(ctx->reg, Run(ctx->reg[0] | ctx->reg[1] << 8, data, length));
     }
     static void Final(Crc16Context* ctx, std::uint8_t digest[2]) {
-        const std::uint32_t value = Load(ctx);
-        digest[0] = std::uint8_t(value);
-        digest[1] = std::uint8_t(value >> 8);
-        Store(ctx, Initial);
+        digest[0] = ctx->reg[0];
+        digest[1] = ctx->reg[1];
+        Init(ctx);
     }
     static void Calculate(std::uint8_t digest[2], const void* data, std::uint32_t length) {
-        const std::uint32_t value = Run(Initial, static_cast<const std::uint8_t*>(data), length);
-        digest[0] = std::uint8_t(value);
-        digest[1] = std::uint8_t(value >> 8);
+        Store(digest, Run(Initial, data, length));
     }
 };
 
-using Arc = Checksum<kArcInitial, detail::Crc16ArcRun>;
-using Ibm3740 = Checksum<kIbm3740Initial, detail::Crc16Ibm3740Run>;
+using Arc = Checksum<kArcInitial, arcKernels>;
+using Ibm3740 = Checksum<kIbm3740Initial, ibm3740Kernels>;
 
 }  // namespace
 
+KernelChoice* Crc16ArcKernels() { return &arcKernels; }
 void Crc16ArcInit(Crc16Context* ctx) { Arc::Init(ctx); }
 void Crc16ArcUpdate(Crc16Context* ctx, const void* data, std::uint32_t length) {
     Arc::Update(ctx, data, length);
@@ -125,6 +125,7 @@ void Crc16ArcCalculate(std::uint8_t digest[2], const void* data, std::uint32_t l
     Arc::Calculate(digest, data, length);
 }
 
+KernelChoice* Crc16Ibm3740Kernels() { return &ibm3740Kernels; }
 void Crc16Ibm3740Init(Crc16Context* ctx) { Ibm3740::Init(ctx); }
 void Crc16Ibm3740Update(Crc16Context* ctx, const void* data, std::uint32_t length) {
     Ibm3740::Update(ctx, data, length);

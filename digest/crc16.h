@@ -12,29 +12,42 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "description.h"
+
 namespace digest {
 
 struct Crc16Context {
-    std::uint8_t value[2];  // the register, little-endian
+    std::uint8_t reg[2];  // the register, little-endian
 };
-static_assert(sizeof(Crc16Context) == 2 && alignof(Crc16Context) == 1,
-              "CRC-16 context must match its table rows");
 
 void Crc16ArcInit(Crc16Context* ctx);
 void Crc16ArcUpdate(Crc16Context* ctx, const void* data, std::uint32_t length);
 void Crc16ArcFinal(Crc16Context* ctx, std::uint8_t digest[2]);
 void Crc16ArcCalculate(std::uint8_t digest[2], const void* data, std::uint32_t length);
+KernelChoice* Crc16ArcKernels();
 
 void Crc16Ibm3740Init(Crc16Context* ctx);
 void Crc16Ibm3740Update(Crc16Context* ctx, const void* data, std::uint32_t length);
 void Crc16Ibm3740Final(Crc16Context* ctx, std::uint8_t digest[2]);
 void Crc16Ibm3740Calculate(std::uint8_t digest[2], const void* data, std::uint32_t length);
+KernelChoice* Crc16Ibm3740Kernels();
 
-namespace detail {
-// The register after `data`, starting from `value`.
-std::uint32_t Crc16ArcRun(std::uint32_t value, const std::uint8_t* data, std::size_t length);
-std::uint32_t Crc16Ibm3740Run(std::uint32_t value, const std::uint8_t* data, std::size_t length);
-}  // namespace detail
+// The table-driven register updates, the reference for faster ones.
+std::uint32_t Crc16ArcUpdatePortable(std::uint32_t reg, const std::uint8_t* data,
+                                     std::size_t length);
+std::uint32_t Crc16Ibm3740UpdatePortable(std::uint32_t reg, const std::uint8_t* data,
+                                         std::size_t length);
+
+inline constexpr AlgorithmDescription Crc16ArcAlgorithm =
+    detail::Describe<Crc16Context, Crc16ArcInit, Crc16ArcUpdate, Crc16ArcFinal, Crc16ArcCalculate>(
+        {15, "CRC-16/ARC", 2, 1, HexForm::OwnBufferReversed, /*offersHmac*/ false},
+        Crc16ArcKernels);
+inline constexpr AlgorithmDescription Crc16Ibm3740Algorithm =
+    detail::Describe<Crc16Context, Crc16Ibm3740Init, Crc16Ibm3740Update, Crc16Ibm3740Final,
+                     Crc16Ibm3740Calculate>(
+        {16, "CRC-16/IBM-3740", 2, 1, HexForm::OwnBufferReversed, /*offersHmac*/ false},
+        Crc16Ibm3740Kernels);
+static_assert(detail::IsRecordOf<Crc16Context, 2>(), "CRC-16 context must match its table rows");
 
 }  // namespace digest
 

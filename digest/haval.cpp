@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "block_hash.h"
 #include "bytes.h"
 #include "digest.h"
 #include "haval_pi.h"
@@ -44,24 +45,26 @@ inline Word F(Word x6, Word x5, Word x4, Word x3, Word x2, Word x1, Word x0) {
 // of x6..x0 the boolean function receives as its x6, x5, ..., x0.
 constexpr std::uint8_t kPhi[3][5][7] = {
     {{1, 0, 3, 5, 6, 2, 4}, {4, 2, 1, 0, 5, 3, 6}, {6, 1, 2, 3, 4, 5, 0}},
-    {{2, 6, 1, 4, 5, 3, 0}, {3, 5, 2, 0, 1, 6, 4}, {1, 4, 3, 6, 0, 2, 5},
-     {6, 4, 0, 5, 2, 1, 3}},
-    {{3, 4, 1, 0, 5, 2, 6}, {6, 2, 1, 0, 3, 4, 5}, {2, 6, 0, 4, 3, 1, 5},
-     {1, 5, 3, 2, 0, 4, 6}, {2, 5, 0, 6, 4, 3, 1}},
+    {{2, 6, 1, 4, 5, 3, 0}, {3, 5, 2, 0, 1, 6, 4}, {1, 4, 3, 6, 0, 2, 5}, {6, 4, 0, 5, 2, 1, 3}},
+    {{3, 4, 1, 0, 5, 2, 6},
+     {6, 2, 1, 0, 3, 4, 5},
+     {2, 6, 0, 4, 3, 1, 5},
+     {1, 5, 3, 2, 0, 4, 6},
+     {2, 5, 0, 6, 4, 3, 1}},
 };
 
 // The order in which each pass takes the block's 32 words.
 constexpr std::uint8_t kOrder[5][32] = {
     {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
      16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31},
-    {5,  14, 26, 18, 11, 28, 7,  16, 0,  23, 20, 22, 1,  10, 4,  8,
-     30, 3,  21, 9,  17, 24, 29, 6,  19, 12, 15, 13, 2,  25, 31, 27},
-    {19, 9,  4,  20, 28, 17, 8,  22, 29, 14, 25, 12, 24, 30, 16, 26,
-     31, 15, 7,  3,  1,  0,  18, 27, 13, 6,  21, 10, 23, 11, 5,  2},
-    {24, 4,  0,  14, 2,  7,  28, 23, 26, 6,  30, 20, 18, 25, 19, 3,
-     22, 11, 31, 21, 8,  27, 12, 9,  1,  29, 5,  15, 17, 10, 16, 13},
-    {27, 3,  21, 26, 17, 11, 20, 29, 19, 0,  12, 7,  13, 8,  31, 10,
-     5,  9,  14, 30, 18, 6,  28, 24, 2,  23, 16, 22, 4,  1,  25, 15},
+    {5,  14, 26, 18, 11, 28, 7,  16, 0,  23, 20, 22, 1, 10, 4,  8,
+     30, 3,  21, 9,  17, 24, 29, 6,  19, 12, 15, 13, 2, 25, 31, 27},
+    {19, 9,  4, 20, 28, 17, 8,  22, 29, 14, 25, 12, 24, 30, 16, 26,
+     31, 15, 7, 3,  1,  0,  18, 27, 13, 6,  21, 10, 23, 11, 5,  2},
+    {24, 4,  0,  14, 2, 7,  28, 23, 26, 6,  30, 20, 18, 25, 19, 3,
+     22, 11, 31, 21, 8, 27, 12, 9,  1,  29, 5,  15, 17, 10, 16, 13},
+    {27, 3, 21, 26, 17, 11, 20, 29, 19, 0,  12, 7,  13, 8, 31, 10,
+     5,  9, 14, 30, 18, 6,  28, 24, 2,  23, 16, 22, 4,  1, 25, 15},
 };
 
 constexpr bool EveryOrderTakesEachWordOnce() {
@@ -81,8 +84,8 @@ inline void Step(Word* t, const Word* w) {
     constexpr auto x = [](int k) { return ((k - J) % 8 + 8) % 8; };
     constexpr const std::uint8_t* phi = kPhi[Passes - 3][Pass - 1];
     constexpr Word k = Pass == 1 ? 0 : kHavalPiWords[8 + 32 * (Pass - 2) + J];
-    const Word f = F<Pass>(t[x(phi[0])], t[x(phi[1])], t[x(phi[2])], t[x(phi[3])],
-                           t[x(phi[4])], t[x(phi[5])], t[x(phi[6])]);
+    const Word f = F<Pass>(t[x(phi[0])], t[x(phi[1])], t[x(phi[2])], t[x(phi[3])], t[x(phi[4])],
+                           t[x(phi[5])], t[x(phi[6])]);
     t[x(7)] = Rotr32(f, 7) + Rotr32(t[x(7)], 11) + w[kOrder[Pass - 1][J]] + k;
 }
 
@@ -110,6 +113,20 @@ void Blocks(Word* state, const std::uint8_t* blocks, std::size_t count) {
     std::memcpy(state, h, sizeof h);
 }
 
+KernelSlot<Blocks32, 1> kernels3({{"portable", Blocks<3>, Always}});
+KernelSlot<Blocks32, 1> kernels4({{"portable", Blocks<4>, Always}});
+KernelSlot<Blocks32, 1> kernels5({{"portable", Blocks<5>, Always}});
+
+// The buffering of the hashes with a block record, for each pass count.
+template <int Passes>
+struct Haval {
+    using Context = HavalContext;
+    using Word = std::uint32_t;
+    static KernelSlot<Blocks32, 1>& Kernels() {
+        return Passes == 3 ? kernels3 : Passes == 4 ? kernels4 : kernels5;
+    }
+};
+
 void StoreLe16(std::uint8_t* p, std::uint32_t value) {
     p[0] = std::uint8_t(value);
     p[1] = std::uint8_t(value >> 8);
@@ -129,9 +146,8 @@ std::uint32_t DigestSizeOf(const HavalContext* ctx) {
     return size < 16 ? 16 : size > 32 ? 32 : size;
 }
 
-detail::BlockFunction<Word> BlocksOf(std::uint32_t passes) {
-    return passes == 3 ? detail::Haval3Blocks
-                       : passes == 4 ? detail::Haval4Blocks : detail::Haval5Blocks;
+Blocks32 BlocksOf(std::uint32_t passes) {
+    return passes == 3 ? kernels3.Get() : passes == 4 ? kernels4.Get() : kernels5.Get();
 }
 
 // Folds the words beyond the digest into the digest's words, as the HAVAL
@@ -168,17 +184,37 @@ void Fold(Word* y, std::uint32_t digestSize) {
     }
 }
 
+// The message ends with a 1 bit, zeros, then a 10-byte tail: the version,
+// the pass count and the digest length in bits packed into 16 bits, and the
+// message length in bits, all least significant first. Leaves the final
+// chaining words in `state` and the last block in the buffer.
+void Finish(HavalContext* ctx, Word* state) {
+    constexpr std::size_t B = sizeof ctx->buffer, kTail = 10;
+    const std::uint32_t passes = PassesOf(ctx), digestBits = 8 * DigestSizeOf(ctx);
+    const Blocks32 blocks = BlocksOf(passes);
+    std::memcpy(state, ctx->state, sizeof ctx->state);
+    const std::uint64_t count = detail::LoadLe64(ctx->count);
+    const std::size_t used = std::size_t(count % B);
+    std::uint8_t* buffer = ctx->buffer;
+    buffer[used] = 0x01;
+    if (used < B - kTail) {
+        std::memset(buffer + used + 1, 0, B - kTail - used - 1);
+    } else {
+        std::memset(buffer + used + 1, 0, B - used - 1);
+        blocks(state, buffer, 1);
+        std::memset(buffer, 0, B - kTail);
+    }
+    buffer[B - 10] = std::uint8_t((digestBits & 3) << 6 | passes << 3 | kVersion);
+    buffer[B - 9] = std::uint8_t(digestBits >> 2);
+    detail::StoreLe64(buffer + B - 8, count << 3);
+    blocks(state, buffer, 1);
+}
+
 }  // namespace
 
-void detail::Haval3Blocks(Word* state, const std::uint8_t* blocks, std::size_t count) {
-    Blocks<3>(state, blocks, count);
-}
-void detail::Haval4Blocks(Word* state, const std::uint8_t* blocks, std::size_t count) {
-    Blocks<4>(state, blocks, count);
-}
-void detail::Haval5Blocks(Word* state, const std::uint8_t* blocks, std::size_t count) {
-    Blocks<5>(state, blocks, count);
-}
+KernelChoice* Haval3Kernels() { return &kernels3; }
+KernelChoice* Haval4Kernels() { return &kernels4; }
+KernelChoice* Haval5Kernels() { return &kernels5; }
 
 void HavalInit(HavalContext* ctx, std::uint32_t passes, std::uint32_t digestSize) {
     StoreLe16(ctx->passes, passes);
@@ -186,27 +222,24 @@ void HavalInit(HavalContext* ctx, std::uint32_t passes, std::uint32_t digestSize
     HavalInitEx(ctx);
 }
 
-void HavalInitEx(HavalContext* ctx) { detail::StartRecord(*ctx, kHavalPiWords); }
+// The initial chaining words are the same for every pass count.
+void HavalInitEx(HavalContext* ctx) { detail::BlockInit<Haval<3>>(ctx, kHavalPiWords); }
 
 void HavalUpdate(HavalContext* ctx, const void* data, std::uint32_t length) {
-    detail::AbsorbIntoRecord(*ctx, BlocksOf(PassesOf(ctx)), data, length);
+    switch (PassesOf(ctx)) {
+        case 3:
+            return detail::BlockUpdate<Haval<3>>(ctx, data, length);
+        case 4:
+            return detail::BlockUpdate<Haval<4>>(ctx, data, length);
+        default:
+            return detail::BlockUpdate<Haval<5>>(ctx, data, length);
+    }
 }
 
-// The message ends with a 1 bit, zeros, then the version, the pass count and
-// the digest length in bits packed into 16 bits, and the message length in
-// bits, all least significant first.
 void HavalFinal(HavalContext* ctx, std::uint8_t* digest) {
-    const std::uint32_t passes = PassesOf(ctx), digestSize = DigestSizeOf(ctx);
-    const std::uint32_t digestBits = 8 * digestSize;
+    const std::uint32_t digestSize = DigestSizeOf(ctx);
     Word y[8];
-    detail::FinishRecord(
-        *ctx, BlocksOf(passes), 0x01, 10,
-        [&](std::uint8_t* tail, std::uint64_t count) {
-            tail[0] = std::uint8_t((digestBits & 3) << 6 | passes << 3 | kVersion);
-            tail[1] = std::uint8_t(digestBits >> 2);
-            detail::StoreLe64(tail + 2, count << 3);
-        },
-        y);
+    Finish(ctx, y);
     Fold(y, digestSize);
     std::uint8_t bytes[32];
     for (int i = 0; i < 8; ++i) detail::StoreLe32(bytes + 4 * i, y[i]);

@@ -2,28 +2,24 @@
 // and digests of 128, 160, 192, 224 or 256 bits: rows 20 to 34, 128-byte
 // blocks. All fifteen rows share one context layout, InitEx, Update, Final
 // and FinalHex; each row's Init stores its pass count and digest size in the
-// context.
+// context, which the shared operations read.
 #ifndef QUANDREL_DIGEST_HAVAL_H
 #define QUANDREL_DIGEST_HAVAL_H
 
-#include <cstddef>
 #include <cstdint>
 
-#include "block_record.h"
+#include "description.h"
 
 namespace digest {
 
-// The eight chaining words at 0, the buffer at 32, the byte count at 160, the
-// pass count at 168 and the digest size in bytes at 170 (16-bit,
-// little-endian).
-struct HavalContext : detail::BlockRecord<std::uint32_t, 8, 128> {
-    std::uint8_t passes[2];
-    std::uint8_t digestSize[2];
+struct HavalContext {
+    std::uint8_t state[32];      // the eight chaining words: 32-bit words
+    std::uint8_t buffer[128];    // an incomplete block, from its start
+    std::uint8_t count[8];       // bytes absorbed since Init, modulo 2^64
+    std::uint8_t passes[2];      // 3, 4 or 5: a 16-bit word
+    std::uint8_t digestSize[2];  // 16, 20, 24, 28 or 32 bytes: a 16-bit word
 };
-static_assert(sizeof(HavalContext) == 172 && alignof(HavalContext) == 1,
-              "HAVAL context must match its table rows");
 
-// Passes 3 to 5; digest sizes 16, 20, 24, 28 or 32 bytes.
 void HavalInit(HavalContext* ctx, std::uint32_t passes, std::uint32_t digestSize);
 // Starts a new message with the pass count and digest size already stored.
 void HavalInitEx(HavalContext* ctx);
@@ -34,6 +30,10 @@ void HavalFinal(HavalContext* ctx, std::uint8_t* digest);
 void HavalFinalHex(HavalContext* ctx, char* text, std::int32_t upperCase);
 void HavalCalculate(std::uint32_t passes, std::uint32_t digestSize, std::uint8_t* digest,
                     const void* data, std::uint32_t length);
+// The block functions of 3, 4 and 5 passes.
+KernelChoice* Haval3Kernels();
+KernelChoice* Haval4Kernels();
+KernelChoice* Haval5Kernels();
 
 // One row's Init and Calculate.
 template <std::uint32_t Passes, std::uint32_t DigestSize>
@@ -46,10 +46,29 @@ void HavalCalculateFor(std::uint8_t* digest, const void* data, std::uint32_t len
 }
 
 namespace detail {
-void Haval3Blocks(std::uint32_t* state, const std::uint8_t* blocks, std::size_t count);
-void Haval4Blocks(std::uint32_t* state, const std::uint8_t* blocks, std::size_t count);
-void Haval5Blocks(std::uint32_t* state, const std::uint8_t* blocks, std::size_t count);
+constexpr AlgorithmId HavalRow(std::uint32_t passes, std::uint32_t digestSize) {
+    return 20 + 5 * (passes - 3) + (digestSize - 16) / 4;
+}
+inline constexpr const char* kHavalNames[15] = {
+    "HAVAL-128/3", "HAVAL-160/3", "HAVAL-192/3", "HAVAL-224/3", "HAVAL-256/3",
+    "HAVAL-128/4", "HAVAL-160/4", "HAVAL-192/4", "HAVAL-224/4", "HAVAL-256/4",
+    "HAVAL-128/5", "HAVAL-160/5", "HAVAL-192/5", "HAVAL-224/5", "HAVAL-256/5",
+};
 }  // namespace detail
+
+// The row of `Passes` passes and a digest of `DigestSize` bytes. Its FinalHex
+// (the shared HavalFinalHex) encodes in place; CalculateHex, through a buffer.
+template <std::uint32_t Passes, std::uint32_t DigestSize>
+inline constexpr AlgorithmDescription HavalAlgorithm =
+    detail::Describe<HavalContext, HavalInitFor<Passes, DigestSize>, HavalUpdate, HavalFinal,
+                     HavalCalculateFor<Passes, DigestSize>, HavalInitEx>(
+        {detail::HavalRow(Passes, DigestSize),
+         detail::kHavalNames[detail::HavalRow(Passes, DigestSize) - 20], DigestSize, 128,
+         HexForm::OwnBuffer, /*offersHmac*/ false},
+        Passes == 3   ? Haval3Kernels
+        : Passes == 4 ? Haval4Kernels
+                      : Haval5Kernels);
+static_assert(detail::IsRecordOf<HavalContext, 172>(), "HAVAL context must match its table rows");
 
 }  // namespace digest
 

@@ -3,26 +3,30 @@
 #ifndef QUANDREL_DIGEST_RIPEMD128_H
 #define QUANDREL_DIGEST_RIPEMD128_H
 
-#include <cstddef>
 #include <cstdint>
 
-#include "block_record.h"
+#include "description.h"
 
 namespace digest {
 
-// h0 to h3 at 0, the buffer at 16, the byte count at 80.
-struct Ripemd128Context : detail::BlockRecord<std::uint32_t, 4, 64> {};
-static_assert(sizeof(Ripemd128Context) == 88 && alignof(Ripemd128Context) == 1,
-              "RIPEMD-128 context must match its table row");
+struct Ripemd128Context {
+    std::uint8_t state[16];   // h0 to h3: 32-bit words
+    std::uint8_t buffer[64];  // an incomplete block, from its start
+    std::uint8_t count[8];    // bytes absorbed since Init, modulo 2^64
+};
 
 void Ripemd128Init(Ripemd128Context* ctx);
 void Ripemd128Update(Ripemd128Context* ctx, const void* data, std::uint32_t length);
 void Ripemd128Final(Ripemd128Context* ctx, std::uint8_t digest[16]);
 void Ripemd128Calculate(std::uint8_t digest[16], const void* data, std::uint32_t length);
+KernelChoice* Ripemd128Kernels();
 
-namespace detail {
-void Ripemd128Blocks(std::uint32_t* state, const std::uint8_t* blocks, std::size_t count);
-}  // namespace detail
+inline constexpr AlgorithmDescription Ripemd128Algorithm =
+    detail::Describe<Ripemd128Context, Ripemd128Init, Ripemd128Update, Ripemd128Final,
+                     Ripemd128Calculate>(
+        {12, "RIPEMD-128", 16, 64, HexForm::OwnBuffer, /*offersHmac*/ false}, Ripemd128Kernels);
+static_assert(detail::IsRecordOf<Ripemd128Context, 88>(),
+              "RIPEMD-128 context must match its table row");
 
 }  // namespace digest
 

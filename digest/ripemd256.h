@@ -4,26 +4,30 @@
 #ifndef QUANDREL_DIGEST_RIPEMD256_H
 #define QUANDREL_DIGEST_RIPEMD256_H
 
-#include <cstddef>
 #include <cstdint>
 
-#include "block_record.h"
+#include "description.h"
 
 namespace digest {
 
-// h0 to h7 at 0, the buffer at 32, the byte count at 96.
-struct Ripemd256Context : detail::BlockRecord<std::uint32_t, 8, 64> {};
-static_assert(sizeof(Ripemd256Context) == 104 && alignof(Ripemd256Context) == 1,
-              "RIPEMD-256 context must match its table row");
+struct Ripemd256Context {
+    std::uint8_t state[32];   // h0 to h7: 32-bit words
+    std::uint8_t buffer[64];  // an incomplete block, from its start
+    std::uint8_t count[8];    // bytes absorbed since Init, modulo 2^64
+};
 
 void Ripemd256Init(Ripemd256Context* ctx);
 void Ripemd256Update(Ripemd256Context* ctx, const void* data, std::uint32_t length);
 void Ripemd256Final(Ripemd256Context* ctx, std::uint8_t digest[32]);
 void Ripemd256Calculate(std::uint8_t digest[32], const void* data, std::uint32_t length);
+KernelChoice* Ripemd256Kernels();
 
-namespace detail {
-void Ripemd256Blocks(std::uint32_t* state, const std::uint8_t* blocks, std::size_t count);
-}  // namespace detail
+inline constexpr AlgorithmDescription Ripemd256Algorithm =
+    detail::Describe<Ripemd256Context, Ripemd256Init, Ripemd256Update, Ripemd256Final,
+                     Ripemd256Calculate>(
+        {13, "RIPEMD-256", 32, 64, HexForm::OwnBuffer, /*offersHmac*/ false}, Ripemd256Kernels);
+static_assert(detail::IsRecordOf<Ripemd256Context, 104>(),
+              "RIPEMD-256 context must match its table row");
 
 }  // namespace digest
 

@@ -4,26 +4,30 @@
 #ifndef QUANDREL_DIGEST_RIPEMD320_H
 #define QUANDREL_DIGEST_RIPEMD320_H
 
-#include <cstddef>
 #include <cstdint>
 
-#include "block_record.h"
+#include "description.h"
 
 namespace digest {
 
-// h0 to h9 at 0, the buffer at 40, the byte count at 104.
-struct Ripemd320Context : detail::BlockRecord<std::uint32_t, 10, 64> {};
-static_assert(sizeof(Ripemd320Context) == 112 && alignof(Ripemd320Context) == 1,
-              "RIPEMD-320 context must match its table row");
+struct Ripemd320Context {
+    std::uint8_t state[40];   // h0 to h9: 32-bit words
+    std::uint8_t buffer[64];  // an incomplete block, from its start
+    std::uint8_t count[8];    // bytes absorbed since Init, modulo 2^64
+};
 
 void Ripemd320Init(Ripemd320Context* ctx);
 void Ripemd320Update(Ripemd320Context* ctx, const void* data, std::uint32_t length);
 void Ripemd320Final(Ripemd320Context* ctx, std::uint8_t digest[40]);
 void Ripemd320Calculate(std::uint8_t digest[40], const void* data, std::uint32_t length);
+KernelChoice* Ripemd320Kernels();
 
-namespace detail {
-void Ripemd320Blocks(std::uint32_t* state, const std::uint8_t* blocks, std::size_t count);
-}  // namespace detail
+inline constexpr AlgorithmDescription Ripemd320Algorithm =
+    detail::Describe<Ripemd320Context, Ripemd320Init, Ripemd320Update, Ripemd320Final,
+                     Ripemd320Calculate>(
+        {14, "RIPEMD-320", 40, 64, HexForm::OwnBuffer, /*offersHmac*/ false}, Ripemd320Kernels);
+static_assert(detail::IsRecordOf<Ripemd320Context, 112>(),
+              "RIPEMD-320 context must match its table row");
 
 }  // namespace digest
 

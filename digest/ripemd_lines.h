@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "block_record.h"
 #include "bytes.h"
 
 namespace digest::detail::ripemd {
@@ -20,7 +19,7 @@ using Word = std::uint32_t;
 
 // Message word and left rotation of each step, left line and right line.
 constexpr std::uint8_t kLeftWord[80] = {
-    0, 1,  2,  3,  4,  5,  6,  7,  8, 9,  10, 11, 12, 13, 14, 15,  //
+    0, 1,  2,  3,  4,  5,  6,  7,  8,  9, 10, 11, 12, 13, 14, 15,  //
     7, 4,  13, 1,  10, 6,  15, 3,  12, 0, 9,  5,  2,  14, 11, 8,   //
     3, 10, 14, 4,  9,  15, 8,  1,  2,  7, 0,  6,  13, 11, 5,  12,  //
     1, 9,  11, 10, 0,  8,  12, 4,  13, 3, 7,  15, 14, 5,  6,  2,   //
@@ -69,8 +68,8 @@ inline void Step(Word* v, const Word* x) {
     constexpr int round = J / 16;
     constexpr int a = (N - J % N) % N, b = (a + 1) % N, c = (a + 2) % N, d = (a + 3) % N;
     constexpr int f = Right ? Rounds - round : round + 1;
-    constexpr Word k = Right ? (round + 1 == Rounds ? 0 : kRightConstant[round])
-                             : kLeftConstant[round];
+    constexpr Word k =
+        Right ? (round + 1 == Rounds ? 0 : kRightConstant[round]) : kLeftConstant[round];
     constexpr int word = Right ? kRightWord[J] : kLeftWord[J];
     constexpr int shift = Right ? kRightShift[J] : kLeftShift[J];
     if constexpr (N == 4) {
@@ -117,18 +116,6 @@ inline void Lines(Word* left, Word* right, const std::uint8_t* block) {
     Word x[16];
     for (int i = 0; i < 16; ++i) x[i] = LoadLe32(block + 4 * i);
     RunLines<N, Rounds, Exchange>(left, right, x, std::make_index_sequence<16 * Rounds>());
-}
-
-// The ending shared by the family: 0x80, zeros and the bit length
-// little-endian in the last 8 bytes of a block; the digest is the state words
-// little-endian.
-template <class Record>
-void Finish(const Record& r, BlockFunction<Word> blocks, std::uint8_t* digest) {
-    Word state[Record::kStateWords];
-    FinishRecord(
-        r, blocks, 0x80, 8,
-        [](std::uint8_t* tail, std::uint64_t count) { StoreLe64(tail, count << 3); }, state);
-    for (std::size_t i = 0; i < Record::kStateWords; ++i) StoreLe32(digest + 4 * i, state[i]);
 }
 
 }  // namespace digest::detail::ripemd

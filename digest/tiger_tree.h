@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+#include "description.h"
+#include "tiger.h"
+
 namespace digest {
 
 constexpr std::uint32_t TigerTreeLeafSize = 1024;
@@ -15,22 +18,24 @@ constexpr std::uint32_t TigerTreeLeafSize = 1024;
 // of at most 54 levels for its right sibling.
 constexpr std::uint32_t TigerTreeLevels = 54;
 
-// All fields little-endian, at any address.
 struct TigerTreeContext {
-    std::uint8_t leafState[24];   // Tiger's a, b, c over the current leaf
-    std::uint8_t leafBuffer[64];  // the current leaf's incomplete Tiger block
-    std::uint8_t leafLength[4];   // bytes of the leaf's Tiger message: 0x00 and up to 1024
-    std::uint8_t leaves[8];       // leaves completed; bit k set: pending[k] holds a node
+    TigerContext leaf;       // Tiger of the current leaf: 0x00 and up to 1024 bytes
+    std::uint8_t leaves[8];  // leaves completed, a 64-bit word; bit k set: pending[k] holds a node
     std::uint8_t pending[TigerTreeLevels][24];  // pending[k]: the hash of 2^k leaves
-    std::uint8_t unused[396];
+    std::uint8_t unused[392];
 };
-static_assert(sizeof(TigerTreeContext) == 1792 && alignof(TigerTreeContext) == 1,
-              "Tiger tree context must match its table row");
 
 void TigerTreeInit(TigerTreeContext* ctx);
 void TigerTreeUpdate(TigerTreeContext* ctx, const void* data, std::uint32_t length);
 void TigerTreeFinal(TigerTreeContext* ctx, std::uint8_t digest[24]);
 void TigerTreeCalculate(std::uint8_t digest[24], const void* data, std::uint32_t length);
+
+inline constexpr AlgorithmDescription TigerTreeAlgorithm =
+    detail::Describe<TigerTreeContext, TigerTreeInit, TigerTreeUpdate, TigerTreeFinal,
+                     TigerTreeCalculate>(
+        {18, "Tiger tree hash", 24, 1, HexForm::OwnBuffer, /*offersHmac*/ false});
+static_assert(detail::IsRecordOf<TigerTreeContext, 1792>(),
+              "Tiger tree context must match its table row");
 
 }  // namespace digest
 

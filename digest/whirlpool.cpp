@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "block_hash.h"
 #include "bytes.h"
-#include "row.h"
 #include "whirlpool_tables.h"
 
 namespace digest {
@@ -35,20 +35,17 @@ inline void Round(std::uint64_t* out, const std::uint64_t* in, const std::uint64
     out[7] = MixedRow(in, 7) ^ key[7];
 }
 
-}  // namespace
-
 // Miyaguchi-Preneel over the block cipher W: the chaining value is the first
 // key, each round's key is the round function of the previous key with the
 // round constant, and the cipher's output is added to the chaining value and
-// to the block.
-void detail::WhirlpoolBlocks(std::uint64_t* state, const std::uint8_t* blocks,
-                             std::size_t count) {
+// to the block. The rows of the state are big-endian 64-bit words.
+void WhirlpoolBlocksPortable(std::uint64_t* state, const std::uint8_t* blocks, std::size_t count) {
     std::uint64_t h[8];
     std::memcpy(h, state, sizeof h);
     for (; count > 0; --count, blocks += 64) {
         std::uint64_t m[8], key[8], s[8], next[8];
         for (int i = 0; i < 8; ++i) {
-            m[i] = LoadBe64(blocks + 8 * i);
+            m[i] = detail::LoadBe64(blocks + 8 * i);
             key[i] = h[i];
             s[i] = m[i] ^ h[i];
         }
@@ -64,28 +61,33 @@ void detail::WhirlpoolBlocks(std::uint64_t* state, const std::uint8_t* blocks,
     std::memcpy(state, h, sizeof h);
 }
 
-void WhirlpoolInit(WhirlpoolContext* ctx) {
-    constexpr std::uint64_t kZero[8] = {};
-    detail::StartRecord(*ctx, kZero);
-}
+constexpr std::uint64_t kInitial[8] = {};
 
-void WhirlpoolUpdate(WhirlpoolContext* ctx, const void* data, std::uint32_t length) {
-    detail::AbsorbIntoRecord(*ctx, detail::WhirlpoolBlocks, data, length);
-}
+KernelSlot<Blocks64, 1> kernels({{"portable", WhirlpoolBlocksPortable, Always}});
 
 // The message ends with a 1 bit, zeros, and its length in bits as a 256-bit
 // big-endian number.
+struct Whirlpool {
+    using Context = WhirlpoolContext;
+    using Word = std::uint64_t;
+    static constexpr auto kOrder = detail::BigEndian;
+    static constexpr std::uint8_t kPadMarker = 0x80;
+    static constexpr std::size_t kLengthBytes = 32;
+    static KernelSlot<Blocks64, 1>& Kernels() { return kernels; }
+};
+
+}  // namespace
+
+KernelChoice* WhirlpoolKernels() { return &kernels; }
+
+void WhirlpoolInit(WhirlpoolContext* ctx) { detail::BlockInit<Whirlpool>(ctx, kInitial); }
+
+void WhirlpoolUpdate(WhirlpoolContext* ctx, const void* data, std::uint32_t length) {
+    detail::BlockUpdate<Whirlpool>(ctx, data, length);
+}
+
 void WhirlpoolFinal(WhirlpoolContext* ctx, std::uint8_t digest[64]) {
-    std::uint64_t state[8];
-    detail::FinishRecord(
-        *ctx, detail::WhirlpoolBlocks, 0x80, 32,
-        [](std::uint8_t* tail, std::uint64_t count) {
-            detail::StoreBe64(tail + 16, count >> 61);
-            detail::StoreBe64(tail + 24, count << 3);
-        },
-        state);
-    for (int i = 0; i < 8; ++i) detail::StoreBe64(digest + 8 * i, state[i]);
-    WhirlpoolInit(ctx);
+    detail::BlockFinal<Whirlpool>(ctx, digest, 64, kInitial);
 }
 
 void WhirlpoolCalculate(std::uint8_t digest[64], const void* data, std::uint32_t length) {

@@ -3,30 +3,31 @@
 #ifndef QUANDREL_DIGEST_WHIRLPOOL_H
 #define QUANDREL_DIGEST_WHIRLPOOL_H
 
-#include <cstddef>
 #include <cstdint>
 
-#include "block_record.h"
+#include "description.h"
 
 namespace digest {
 
-// The eight rows of the chaining state at 0, the buffer at 64, the byte count
-// at 128; the rest of the row's 192 bytes is unused.
-struct WhirlpoolContext : detail::BlockRecord<std::uint64_t, 8, 64> {
+struct WhirlpoolContext {
+    std::uint8_t state[64];   // the eight rows of the chaining value: 64-bit words
+    std::uint8_t buffer[64];  // an incomplete block, from its start
+    std::uint8_t count[8];    // bytes absorbed since Init, modulo 2^64
     std::uint8_t unused[56];
 };
-static_assert(sizeof(WhirlpoolContext) == 192 && alignof(WhirlpoolContext) == 1,
-              "Whirlpool context must match its table row");
 
 void WhirlpoolInit(WhirlpoolContext* ctx);
 void WhirlpoolUpdate(WhirlpoolContext* ctx, const void* data, std::uint32_t length);
 void WhirlpoolFinal(WhirlpoolContext* ctx, std::uint8_t digest[64]);
 void WhirlpoolCalculate(std::uint8_t digest[64], const void* data, std::uint32_t length);
+KernelChoice* WhirlpoolKernels();
 
-namespace detail {
-// Rows of the state as big-endian 64-bit words.
-void WhirlpoolBlocks(std::uint64_t* state, const std::uint8_t* blocks, std::size_t count);
-}  // namespace detail
+inline constexpr AlgorithmDescription WhirlpoolAlgorithm =
+    detail::Describe<WhirlpoolContext, WhirlpoolInit, WhirlpoolUpdate, WhirlpoolFinal,
+                     WhirlpoolCalculate>(
+        {19, "Whirlpool", 64, 64, HexForm::InPlace, /*offersHmac*/ false}, WhirlpoolKernels);
+static_assert(detail::IsRecordOf<WhirlpoolContext, 192>(),
+              "Whirlpool context must match its table row");
 
 }  // namespace digest
 

@@ -62,8 +62,8 @@ foreach (file($argv[2], FILE_IGNORE_NEW_LINES) as $line) {
 // not run.
 std::vector<std::string> AskPhp(const std::string& data, const std::vector<Request>& requests) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() /
-                         ("quandrel-php-" + std::to_string(std::random_device{}()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("quandrel-php-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
     std::ofstream(dir / "script.php") << kScript;
     std::ofstream(dir / "data", std::ios::binary) << data;
@@ -95,7 +95,7 @@ std::string LibraryAnswer(const std::string& data, const Request& r, std::mt1993
     const digest::AlgorithmDescriptor& row = AlgorithmTable[r.algorithm->id];
     std::uint8_t out[64];
     if (r.hmac) {
-        alignas(digest::ContextAlignment) std::uint8_t storage[digest::HmacLargestRecordSize];
+        std::uint8_t storage[digest::HmacLargestRecordSize];
         auto* record = reinterpret_cast<digest::HmacContext*>(storage);
         digest::HmacInit(record, r.algorithm->id, data.data() + r.keyAt,
                          std::uint32_t(r.keyLength));

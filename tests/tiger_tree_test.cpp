@@ -71,8 +71,8 @@ TEST(TigerTree, LeavesAndNodesAreTigerWithTheirMarkers) {
 TEST(TigerTree, AnySplitAcrossLeavesGivesOneDigest) {
     const std::vector<std::vector<std::size_t>> splits = {
         {1}, {1023}, {1024}, {1025}, {0, 63, 0, 961, 1, 2047}, {5000}, {64, 0, 3}};
-    for (std::size_t length : {1023u, 1024u, 1025u, 2047u, 2048u, 2049u, 7 * 1024u + 3,
-                               16 * 1024u}) {
+    for (std::size_t length :
+         {1023u, 1024u, 1025u, 2047u, 2048u, 2049u, 7 * 1024u + 3, 16 * 1024u}) {
         const std::string message = Pattern(length);
         const std::string whole = testsupport::CalculateHex(TigerTree, message);
         for (const auto& split : splits) {
