@@ -75,8 +75,15 @@ TEST(AlgorithmTable, EmptySlotsWriteNothing) {
 // below holds for all of them.
 std::vector<AlgorithmId> ComputedRows() {
     std::vector<AlgorithmId> rows;
-    for (AlgorithmId id = 0; id <= digest::id::Haval(5, 32); ++id) rows.push_back(id);
+    for (const digest::AlgorithmDescription* a : digest::ComputedAlgorithms) {
+        rows.push_back(a->row);
+    }
     return rows;
+}
+
+TEST(AlgorithmTable, EveryRowBeforeTheEmptySlotsIsComputed) {
+    EXPECT_EQ(ComputedRows().size(), 35u);
+    for (std::size_t i = 0; i < ComputedRows().size(); ++i) EXPECT_EQ(ComputedRows()[i], i);
 }
 
 class ComputedRow : public ::testing::TestWithParam<AlgorithmId> {
