@@ -10,6 +10,7 @@
 #include "hasher.h"
 #include "hex_decode.h"
 #include "hmac_hasher.h"
+#include "parallel_pass.h"
 #include "pieces.h"
 #include "selectable.h"
 
@@ -57,8 +58,6 @@ constexpr std::uint32_t kLargestDigest = [] {
     }
     return largest;
 }();
-
-constexpr std::uint32_t kChunkSize = 8192;
 
 class NoBusyIndicator final : public BusyIndicator {
 public:
@@ -177,18 +176,21 @@ int Calculator::DigestBuffer(const HasherSlots& slots, const void* data, std::ui
     return StatusSuccess;
 }
 
+// Every hasher takes every chunk in order; with several hashers they run on
+// all cores at once. A file that ends on a chunk boundary ends with an Update
+// of 0 bytes.
 int Calculator::DigestFile(const HasherSlots& slots, const char* path) {
     FileReader file;
     const int status = file.Open(path);
     if (status != StatusSuccess) return status;
-    std::uint8_t chunk[kChunkSize];
-    std::uint32_t count;
-    do {
-        if (!file.Read(chunk, kChunkSize, &count)) return StatusAccessDenied;
-        // A file that ends on a chunk boundary ends with an Update of 0 bytes.
-        DigestBuffer(slots, chunk, count);
-    } while (count == kChunkSize);
-    return StatusSuccess;
+    std::vector<Hasher*> hashers;
+    for (int i = 0; i < SelectableAlgorithmCount; ++i) {
+        if (Hasher* hasher = slots[i]) hashers.push_back(hasher);
+    }
+    const PassResult result =
+        RunPass(hashers, [&file](std::uint8_t* buffer, std::uint32_t capacity,
+                                 std::uint32_t* count) { return file.Read(buffer, capacity, count); });
+    return result == PassResult::Complete ? StatusSuccess : StatusAccessDenied;
 }
 
 }  // namespace engine

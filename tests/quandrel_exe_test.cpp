@@ -1,12 +1,14 @@
 // The real Quandrel.exe, started as a user starts it, watched from outside:
 // its window is found by its process, its controls are read with WM_GETTEXT,
-// and the registry is checked after a maintenance run.
+// the registry is checked after a maintenance run, the help viewer is looked
+// for, and the version resource is read as Explorer reads it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <shlwapi.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include <map>
@@ -19,23 +21,29 @@ namespace {
 
 constexpr DWORD kPatience = 60000;  // a guard against a hung program, not a timing
 
-std::string QuandrelExe() {
+// An executable of this build, named relative to this test's folder.
+std::string BuiltExe(const char* relativePath) {
     char path[MAX_PATH + 1];
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length);
-    folder.erase(folder.find_last_of('\\') + 1);
-    std::string exe = folder + QUANDREL_EXE_FROM_TESTS;
+    std::string exe(path, length);
+    exe.erase(exe.find_last_of('\\') + 1);
+    exe += relativePath;
     for (char& c : exe) {
         if (c == '/') c = '\\';
     }
     return exe;
 }
 
-// One run of the program; a run still going at the end is stopped.
+std::string QuandrelExe() {
+    return BuiltExe(QUANDREL_EXE_FROM_TESTS);
+}
+
+// One run of the program (by default the one of this build); a run still going
+// at the end is stopped.
 class ProgramRun {
 public:
-    explicit ProgramRun(const std::string& arguments) {
-        std::string commandLine = "\"" + QuandrelExe() + "\" " + arguments;
+    explicit ProgramRun(const std::string& arguments, const std::string& exe = QuandrelExe()) {
+        std::string commandLine = "\"" + exe + "\" " + arguments;
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         started_ = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
@@ -63,32 +71,43 @@ public:
 
     // The program's visible main window (the one with the data-format list).
     HWND MainWindow() const {
+        return AwaitWindow([](HWND window) { return GetDlgItem(window, 1030) != nullptr; });
+    }
+
+    // The program's first visible top-level window that `wanted` accepts,
+    // waited for; null when the program ends first or none comes.
+    template <typename Predicate>
+    HWND AwaitWindow(Predicate wanted) const {
         for (DWORD waited = 0; waited < kPatience; waited += 100) {
-            Search search{process_.dwProcessId, nullptr};
-            EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
-            if (search.found != nullptr) return search.found;
+            for (HWND window : Windows()) {
+                if (wanted(window)) return window;
+            }
             if (WaitForSingleObject(process_.hProcess, 100) == WAIT_OBJECT_0) return nullptr;
         }
         return nullptr;
     }
 
-private:
-    struct Search {
-        DWORD processId;
-        HWND found;
-    };
-    static BOOL CALLBACK FindMainWindow(HWND window, LPARAM lParam) {
-        auto* search = reinterpret_cast<Search*>(lParam);
-        DWORD processId = 0;
-        GetWindowThreadProcessId(window, &processId);
-        if (processId != search->processId || !IsWindowVisible(window) ||
-            GetDlgItem(window, 1030) == nullptr) {
-            return TRUE;
-        }
-        search->found = window;
-        return FALSE;
+    // The program's visible top-level windows at this moment.
+    std::vector<HWND> Windows() const {
+        struct Search {
+            DWORD processId;
+            std::vector<HWND> found;
+        } search{process_.dwProcessId, {}};
+        EnumWindows(
+            [](HWND window, LPARAM lParam) -> BOOL {
+                auto* search = reinterpret_cast<Search*>(lParam);
+                DWORD processId = 0;
+                GetWindowThreadProcessId(window, &processId);
+                if (processId == search->processId && IsWindowVisible(window)) {
+                    search->found.push_back(window);
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
     }
 
+private:
     PROCESS_INFORMATION process_{};
     bool started_ = false;
 };
@@ -230,6 +249,196 @@ TEST(QuandrelExe, OtherArgumentsOpenTheWindowAndKeepTheSettings) {
         EXPECT_EQ(code, 0u);
     }
     SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey);
+}
+
+std::string ClassName(HWND window) {
+    char name[256];
+    const int length = GetClassNameA(window, name, sizeof name);
+    return std::string(name, length > 0 ? std::size_t(length) : 0);
+}
+
+std::string Title(HWND window) {
+    char title[512];
+    const int length = GetWindowTextA(window, title, sizeof title);
+    return std::string(title, length > 0 ? std::size_t(length) : 0);
+}
+
+// The dialogs and message boxes of a run other than its main window.
+std::vector<HWND> OtherDialogs(const ProgramRun& run, HWND mainWindow) {
+    std::vector<HWND> dialogs;
+    for (HWND window : run.Windows()) {
+        if (window != mainWindow && ClassName(window) == "#32770") dialogs.push_back(window);
+    }
+    return dialogs;
+}
+
+// The two ways a user asks for help, as the window receives them.
+struct HelpRequest {
+    const char* name;
+    void (*ask)(HWND mainWindow);
+};
+const HelpRequest kHelpRequests[] = {
+    {"Help button",
+     [](HWND window) {
+         PostMessageA(window, WM_COMMAND, MAKEWPARAM(1029, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(GetDlgItem(window, 1029)));
+     }},
+    {"F1 in the data box",
+     [](HWND window) { PostMessageA(GetDlgItem(window, 1002), WM_KEYDOWN, VK_F1, 1); }},
+};
+
+const char kHelpViewerClass[] = "HH Parent";
+
+// Waits until `window` is gone; false if it stays.
+bool AwaitGone(HWND window) {
+    for (DWORD waited = 0; waited < kPatience && IsWindow(window); waited += 50) Sleep(50);
+    return !IsWindow(window);
+}
+
+TEST(QuandrelExe, HelpAndF1OpenTheHelpFileBesideTheProgramWithoutAMessage) {
+    ProgramRun run("");
+    HWND window = run.MainWindow();
+    ASSERT_NE(window, nullptr) << "no main window";
+    for (const HelpRequest& request : kHelpRequests) {
+        SCOPED_TRACE(request.name);
+        request.ask(window);
+
+        HWND viewer = run.AwaitWindow([](HWND w) { return ClassName(w) == kHelpViewerClass; });
+        ASSERT_NE(viewer, nullptr) << "no help viewer";
+        // The help file's window type "Main" gives the viewer its caption.
+        EXPECT_EQ(Title(viewer), "Quandrel Help");
+        // Once the dialog answers again the help command is over, and it showed no message.
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kPatience, &answer);
+        EXPECT_TRUE(OtherDialogs(run, window).empty());
+
+        // The next request opens a viewer of its own.
+        PostMessageA(viewer, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(AwaitGone(viewer));
+    }
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    DWORD code = 1;
+    ASSERT_TRUE(run.Exited(&code)) << "the program did not end";
+    EXPECT_EQ(code, 0u);
+    SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey);
+}
+
+TEST(QuandrelExe, HelpWithoutTheHelpFileSaysWhereItLooked) {
+    const std::string folder = ui_test::TempFolder() + "quandrel-without-help\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string exe = folder + "Quandrel.exe";
+    ASSERT_TRUE(CopyFileA(QuandrelExe().c_str(), exe.c_str(), FALSE));
+    DeleteFileA((folder + "Quandrel.chm").c_str());
+
+    {
+        ProgramRun run("", exe);
+        HWND window = run.MainWindow();
+        ASSERT_NE(window, nullptr) << "no main window";
+        for (const HelpRequest& request : kHelpRequests) {
+            SCOPED_TRACE(request.name);
+            request.ask(window);
+
+            HWND box = run.AwaitWindow(
+                [window](HWND w) { return w != window && ClassName(w) == "#32770"; });
+            ASSERT_NE(box, nullptr) << "no message";
+            EXPECT_EQ(Title(box), "Quandrel");
+            EXPECT_EQ(ControlTexts(box)[0xFFFF],  // the message box's text
+                      "Couldn't find \"" + folder + "Quandrel.chm\" Help file!");
+            for (HWND other : run.Windows()) EXPECT_NE(ClassName(other), kHelpViewerClass);
+
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            ASSERT_TRUE(AwaitGone(box));
+        }
+        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        DWORD code = 1;
+        ASSERT_TRUE(run.Exited(&code)) << "the program did not end";
+    }
+    DeleteFileA(exe.c_str());
+    RemoveDirectoryA(folder.c_str());
+    SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey);
+}
+
+// The version resource of a shipped executable, read as Explorer's Properties
+// read it.
+class VersionResource {
+public:
+    explicit VersionResource(const std::string& path) {
+        DWORD ignored = 0;
+        const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+        if (size == 0) return;
+        block_.resize(size);
+        if (!GetFileVersionInfoA(path.c_str(), 0, size, block_.data())) block_.clear();
+    }
+
+    bool Found() const { return !block_.empty(); }
+
+    const VS_FIXEDFILEINFO* Fixed() const {
+        void* fixed = nullptr;
+        UINT length = 0;
+        const bool found = VerQueryValueA(block_.data(), "\\", &fixed, &length) &&
+                           length >= sizeof(VS_FIXEDFILEINFO);
+        return found ? static_cast<const VS_FIXEDFILEINFO*>(fixed) : nullptr;
+    }
+
+    // A string of the first language the resource lists; empty when missing.
+    std::string String(const char* name) const {
+        struct Translation {
+            WORD language;
+            WORD codePage;
+        };
+        void* translations = nullptr;
+        UINT length = 0;
+        if (!VerQueryValueA(block_.data(), "\\VarFileInfo\\Translation", &translations, &length) ||
+            length < sizeof(Translation)) {
+            return std::string();
+        }
+        const auto* first = static_cast<const Translation*>(translations);
+        char path[128];
+        std::snprintf(path, sizeof path, "\\StringFileInfo\\%04x%04x\\%s", first->language,
+                      first->codePage, name);
+        void* value = nullptr;
+        if (!VerQueryValueA(block_.data(), path, &value, &length) || length == 0) {
+            return std::string();
+        }
+        return std::string(static_cast<const char*>(value));
+    }
+
+private:
+    std::vector<char> block_;
+};
+
+TEST(QuandrelExe, VersionResourceGivesTheVersionMakerAndProduct) {
+    struct Shipped {
+        std::string path;
+        const char* fileName;
+    };
+    std::vector<Shipped> executables = {{QuandrelExe(), "Quandrel.exe"}};
+#ifdef QUANDREL_CLI_EXE_FROM_TESTS
+    executables.push_back({BuiltExe(QUANDREL_CLI_EXE_FROM_TESTS), "quandrel-cli.exe"});
+#endif
+    for (const Shipped& shipped : executables) {
+        SCOPED_TRACE(shipped.fileName);
+        VersionResource version(shipped.path);
+        ASSERT_TRUE(version.Found()) << shipped.path;
+
+        const VS_FIXEDFILEINFO* fixed = version.Fixed();
+        ASSERT_NE(fixed, nullptr);
+        EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+        // 2.2.337.0: major and minor version, then the build number.
+        EXPECT_EQ(fixed->dwFileVersionMS, DWORD(2u << 16 | 2u));
+        EXPECT_EQ(fixed->dwFileVersionLS, DWORD(337u << 16));
+        EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
+        EXPECT_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
+        EXPECT_EQ(fixed->dwFileType, DWORD(VFT_APP));
+
+        EXPECT_EQ(version.String("CompanyName"), "Ferrowby");
+        EXPECT_EQ(version.String("ProductName"), "Quandrel");
+        EXPECT_EQ(version.String("FileVersion"), "2.02.00337");
+        EXPECT_EQ(version.String("ProductVersion"), "2.02.00337");
+        EXPECT_EQ(version.String("OriginalFilename"), shipped.fileName);
+        EXPECT_EQ(version.String("LegalCopyright"), "Copyright (C) Ferrowby. All rights reserved.");
+        EXPECT_NE(version.String("FileDescription").find("Quandrel"), std::string::npos);
+    }
 }
 
 }  // namespace
