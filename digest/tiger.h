@@ -3,7 +3,6 @@
 #ifndef QUANDREL_DIGEST_TIGER_H
 #define QUANDREL_DIGEST_TIGER_H
 
-#include <cstddef>
 #include <cstdint>
 
 #include "description.h"
@@ -28,13 +27,6 @@ inline constexpr AlgorithmDescription TigerAlgorithm =
 static_assert(detail::IsRecordOf<TigerContext, 96>(), "Tiger context must match its table row");
 
 namespace detail {
-// a, b and c before the first block.
-inline constexpr std::uint64_t TigerInitialState[3] = {0x0123456789ABCDEFull, 0xFEDCBA9876543210ull,
-                                                       0xF096A5B4C3B2E187ull};
-
-// Compresses `count` consecutive blocks into the state words a, b, c.
-void TigerBlocks(std::uint64_t* state, const std::uint8_t* blocks, std::size_t count);
-
 // The four published S-boxes t1 to t4.
 extern const std::uint64_t TigerSboxes[4][256];
 }  // namespace detail
