@@ -24,6 +24,7 @@
 #include <crypto++/ripemd.h>
 #include <crypto++/sha.h>
 #include <crypto++/tiger.h>
+#include <crypto++/whrlpool.h>
 #endif
 #if QUANDREL_HAVE_LIBRHASH
 #include <rhash.h>
@@ -66,7 +67,8 @@ void RegisterOpenSsl() {
                                     {"SHA-256", "SHA256"},
                                     {"SHA-384", "SHA384"},
                                     {"SHA-512", "SHA512"},
-                                    {"RIPEMD-160", "RIPEMD160"}};
+                                    {"RIPEMD-160", "RIPEMD160"},
+                                    {"Whirlpool", "WHIRLPOOL"}};
     for (const auto& n : names) {
         EVP_MD* type = EVP_MD_fetch(nullptr, n[1], nullptr);
         if (type == nullptr) continue;  // not offered by this OpenSSL
@@ -104,7 +106,9 @@ void RegisterLibrhash() {
                                                     {"RIPEMD-160", RHASH_RIPEMD160},
                                                     {"Tiger", RHASH_TIGER},
                                                     {"CRC-32", RHASH_CRC32},
-                                                    {"eDonkey/eMule", RHASH_ED2K}};
+                                                    {"eDonkey/eMule", RHASH_ED2K},
+                                                    {"Tiger tree hash", RHASH_TTH},
+                                                    {"Whirlpool", RHASH_WHIRLPOOL}};
     for (const auto& [algorithm, id] : ids) {
         Register("librhash", algorithm, [id = id](const std::uint8_t* p, std::size_t size) {
             unsigned char out[64];
@@ -146,6 +150,10 @@ void RegisterPeers() {
     RegisterCryptopp<CryptoPP::SHA384>("SHA-384");
     RegisterCryptopp<CryptoPP::SHA512>("SHA-512");
     RegisterCryptopp<CryptoPP::RIPEMD160>("RIPEMD-160");
+    RegisterCryptopp<CryptoPP::RIPEMD128>("RIPEMD-128");
+    RegisterCryptopp<CryptoPP::RIPEMD256>("RIPEMD-256");
+    RegisterCryptopp<CryptoPP::RIPEMD320>("RIPEMD-320");
+    RegisterCryptopp<CryptoPP::Whirlpool>("Whirlpool");
     RegisterCryptopp<CryptoPP::Tiger>("Tiger");
     RegisterCryptopp<CryptoPP::Weak::PanamaHash<CryptoPP::LittleEndian>>("PANAMA");
     RegisterCryptopp<CryptoPP::Weak::MD2>("MD2");

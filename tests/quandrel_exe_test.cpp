@@ -6,8 +6,10 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/calculator.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -47,6 +50,16 @@ public:
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         started_ = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                  nullptr, &startup, &process_) != FALSE;
+    }
+    // Arguments in UTF-16, for names no ANSI code page holds.
+    explicit ProgramRun(const std::wstring& arguments) {
+        const std::string exe = QuandrelExe();
+        std::wstring commandLine =
+            L"\"" + std::wstring(exe.begin(), exe.end()) + L"\" " + arguments;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        started_ = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
                                   nullptr, &startup, &process_) != FALSE;
     }
     ~ProgramRun() {
@@ -204,6 +217,187 @@ TEST(QuandrelExe, StartedWithAFileShowsItsDigests) {
     EXPECT_EQ(code, 0u);
     // Closing wrote the settings of the first start.
     EXPECT_EQ(ReadValue(kSettingsKey, "CheckBoxes"), "01010001000010");
+    EXPECT_EQ(ReadValue(kSettingsKey, "ComboBoxes"), "00");
+    EXPECT_EQ(ReadValue(kSettingsKey, "WndRect"),
+              "t:" + std::to_string(rect.top) + "b:" + std::to_string(rect.bottom) +
+                  "l:" + std::to_string(rect.left) + "r:" + std::to_string(rect.right));
+}
+
+// The text of control `id` of `window`, read from outside in UTF-16.
+std::wstring ControlText(HWND window, int id) {
+    wchar_t text[1024] = {};
+    SendMessageW(GetDlgItem(window, id), WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+TEST(QuandrelExe, StartedWithAUnicodeNameShowsItsDigests) {
+    SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey);
+    const std::wstring path = ui_test::WideTempFolder() + ui_test::kUnicodeFileName;
+    ui_test::WriteBytes(path, "abc");
+    ProgramRun run(L"\"" + path + L"\"");
+    ASSERT_TRUE(run.Started());
+    HWND window = run.MainWindow();
+    ASSERT_NE(window, nullptr) << "no main window";
+    EXPECT_EQ(ControlText(window, 1002), path);
+    EXPECT_EQ(ControlText(window, 1009), L"900150983cd24fb0d6963f7d28e17f72");  // MD5
+    EXPECT_EQ(ControlText(window, 1025), L"352441c2");                          // CRC32
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    DWORD code = 1;
+    EXPECT_TRUE(run.Exited(&code));
+    DeleteFileW(path.c_str());
+    SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey);
+}
+
+// A calculation that takes a while: 128 MiB with all thirteen algorithms
+// (MD2 alone runs for seconds), watched and stopped from outside.
+class QuandrelExeBigFile : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ui_test::WritePatternFile(BigFile(), std::size_t(128) << 20);
+    }
+    static void TearDownTestSuite() { DeleteFileA(BigFile().c_str()); }
+    static std::string BigFile() { return ui_test::TempFolder() + "quandrel-e2e-128mib.bin"; }
+
+    void SetUp() override { SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey); }
+    void TearDown() override { SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey); }
+
+    // The progress bar while one shows; null otherwise.
+    static HWND ProgressBar(HWND window) {
+        HWND bar = FindWindowExW(window, nullptr, L"msctls_progress32", nullptr);
+        return bar != nullptr && IsWindowVisible(bar) ? bar : nullptr;
+    }
+    // Waits until `done` holds; false after the patience.
+    template <class Done>
+    static bool WaitFor(Done done) {
+        for (DWORD start = GetTickCount(); !done(); Sleep(20)) {
+            if (GetTickCount() - start > kPatience) return false;
+        }
+        return true;
+    }
+    static void Command(HWND window, int id, int code) {
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, code),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+    }
+    // Ticks exactly the rows whose check box ids are in `ticked`.
+    static void TickOnly(HWND window, const std::vector<int>& ticked) {
+        for (int id : {1008, 1038, 1010, 1012, 1014, 1016, 1018, 1020, 1026, 1006, 1022, 1024,
+                       1039}) {
+            const bool tick = std::find(ticked.begin(), ticked.end(), id) != ticked.end();
+            SendMessageW(GetDlgItem(window, id), BM_SETCHECK, tick ? BST_CHECKED : BST_UNCHECKED,
+                         0);
+            Command(window, id, BN_CLICKED);
+        }
+    }
+    static void PressCalculate(HWND window) {
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, IDOK)));
+    }
+    // The digests of the big file by the engine here: MD5 and CRC-32.
+    static std::vector<std::string> ExpectedMd5AndCrc32() {
+        engine::Calculator calculator;
+        unsigned char selection[engine::SelectableAlgorithmCount] = {};
+        selection[0] = selection[11] = 1;
+        std::vector<std::string> results;
+        calculator.Run(engine::DataFile, BigFile().c_str(), 0, engine::KeyText, "", selection,
+                       results);
+        return results.size() == 13 ? std::vector<std::string>{results[0], results[11]}
+                                    : std::vector<std::string>{"(failed)", "(failed)"};
+    }
+};
+
+std::wstring Wide(const std::string& ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+TEST_F(QuandrelExeBigFile, TheWindowAnswersShowsProgressAndEscapeStopsIt) {
+    const std::vector<std::string> expected = ExpectedMd5AndCrc32();
+    ProgramRun run("");
+    ASSERT_TRUE(run.Started());
+    HWND window = run.MainWindow();
+    ASSERT_NE(window, nullptr) << "no main window";
+
+    // Earlier results: MD5 and CRC-32 of the file.
+    SendMessageW(GetDlgItem(window, 1002), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(Wide(BigFile()).c_str()));
+    TickOnly(window, {1008, 1024});
+    PressCalculate(window);
+    ASSERT_TRUE(WaitFor([&] { return !ControlText(window, 1009).empty(); }));
+    ASSERT_EQ(ControlText(window, 1009), Wide(expected[0]));
+    ASSERT_EQ(ControlText(window, 1025), Wide(expected[1]));
+
+    // All thirteen: long enough to watch.
+    TickOnly(window, {1008, 1038, 1010, 1012, 1014, 1016, 1018, 1020, 1026, 1006, 1022, 1024,
+                      1039});
+    PressCalculate(window);
+    ASSERT_TRUE(WaitFor([&] { return ProgressBar(window) != nullptr; })) << "no progress bar";
+    HWND bar = ProgressBar(window);
+    const int firstPosition = int(SendMessageW(bar, PBM_GETPOS, 0, 0));
+    int laterPosition = firstPosition;
+    int answered = 0;
+    int unanswered = 0;
+    WaitFor([&] {
+        DWORD_PTR result = 0;
+        // A window that stopped pumping messages would let this time out.
+        if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result) != 0) {
+            ++answered;
+        } else {
+            ++unanswered;
+        }
+        laterPosition = int(SendMessageW(bar, PBM_GETPOS, 0, 0));
+        return answered >= 20 && laterPosition > firstPosition;
+    });
+    EXPECT_EQ(unanswered, 0);
+    EXPECT_GE(answered, 20);
+    EXPECT_GT(laterPosition, firstPosition) << "the bar did not advance";
+    EXPECT_FALSE(IsHungAppWindow(window));
+
+    // Escape, where the keyboard focus is.
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
+    HWND focus = thread.hwndFocus != nullptr ? thread.hwndFocus : GetDlgItem(window, 1002);
+    const DWORD escaped = GetTickCount();
+    PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageW(focus, WM_KEYUP, VK_ESCAPE, 0);
+    ASSERT_TRUE(WaitFor([&] { return ProgressBar(window) == nullptr; }));
+    std::printf("stopped %lu ms after Escape\n", GetTickCount() - escaped);
+    EXPECT_TRUE(IsWindow(window)) << "Escape closed the window";
+    EXPECT_EQ(ControlText(window, 1009), Wide(expected[0]));
+    EXPECT_EQ(ControlText(window, 1025), Wide(expected[1]));
+    EXPECT_EQ(ControlText(window, 1037), L"");  // MD4 had no earlier result
+
+    // Calculate again, on fresh boxes.
+    TickOnly(window, {1008, 1024});
+    SendMessageW(GetDlgItem(window, 1002), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(Wide(BigFile()).c_str()));
+    ASSERT_EQ(ControlText(window, 1009), L"");
+    PressCalculate(window);
+    ASSERT_TRUE(WaitFor([&] { return !ControlText(window, 1009).empty(); }));
+    EXPECT_EQ(ControlText(window, 1009), Wide(expected[0]));
+    EXPECT_EQ(ControlText(window, 1025), Wide(expected[1]));
+
+    PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    DWORD code = 1;
+    EXPECT_TRUE(run.Exited(&code));
+    EXPECT_EQ(code, 0u);
+}
+
+TEST_F(QuandrelExeBigFile, ClosingDuringACalculationClosesAndWritesTheSettings) {
+    WriteValue(kSettingsKey, "CheckBoxes", "01111111111111");
+    ProgramRun run("\"" + BigFile() + "\"");
+    ASSERT_TRUE(run.Started());
+    // From the command line the window shows once the calculation takes a while.
+    HWND window = run.MainWindow();
+    ASSERT_NE(window, nullptr) << "no main window";
+    ASSERT_TRUE(WaitFor([&] { return ProgressBar(window) != nullptr; })) << "no progress bar";
+    RECT rect;
+    GetWindowRect(window, &rect);
+
+    PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);  // the caption's close box
+    DWORD code = 1;
+    ASSERT_TRUE(run.Exited(&code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(ReadValue(kSettingsKey, "CheckBoxes"), "01111111111111");
     EXPECT_EQ(ReadValue(kSettingsKey, "ComboBoxes"), "00");
     EXPECT_EQ(ReadValue(kSettingsKey, "WndRect"),
               "t:" + std::to_string(rect.top) + "b:" + std::to_string(rect.bottom) +

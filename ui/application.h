@@ -8,19 +8,19 @@
 
 #include "product.h"
 #include "profile.h"
-#include "wait_cursor.h"
 
 namespace ui {
 
-// What a command line asks for. `arguments` excludes the program name.
+// What a command line asks for. `arguments` excludes the program name; all
+// texts are UTF-8.
 struct StartRequest {
     bool removeSettings = false;  // exactly "/install" or "/uninstall"
     std::string path;             // one argument not starting with '/': digest it at once
 };
 StartRequest ParseCommandLine(const std::vector<std::string>& arguments);
 
-// The arguments of this process after the program name, split by the C
-// runtime the usual Windows way (blanks separate, double quotes group).
+// The arguments of this process after the program name, in UTF-8, split the
+// usual Windows way (blanks separate, double quotes group).
 std::vector<std::string> CommandLineArguments();
 
 // Where web addresses go. The program opens them with the shell; tests
@@ -77,7 +77,6 @@ public:
 private:
     bool maintenanceRun = false;
     Profile profile;
-    WaitCursor waitCursor;
 };
 
 }  // namespace ui
