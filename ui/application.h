@@ -6,17 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "profile.h"
 #include "wait_cursor.h"
 
 namespace ui {
-
-// What a command line asks for. `arguments` excludes the program name.
-struct StartRequest {
-    bool removeSettings = false;  // exactly "/install" or "/uninstall"
-    std::string path;             // one argument not starting with '/': digest it at once
-};
-StartRequest ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The arguments of this process after the program name, split by the C
 // runtime the usual Windows way (blanks separate, double quotes group).
