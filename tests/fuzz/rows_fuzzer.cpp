@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,18 @@ void UpdateInPieces(const AlgorithmDescriptor& row, void* context, const std::st
 }
 
 }  // namespace
+
+// Says which rows are fuzzed and which of them have an independent oracle.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::string computed, checked;
+    for (AlgorithmId id : fuzzsupport::ComputedRows()) {
+        computed += ' ' + std::to_string(id);
+        if (fuzzoracle::Digest(id, "", 0)) checked += ' ' + std::to_string(id);
+    }
+    std::fprintf(stderr, "rows that compute:%s\nof them compared with an oracle:%s\n",
+                 computed.c_str(), checked.c_str());
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<AlgorithmId>& rows = fuzzsupport::ComputedRows();
@@ -79,6 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     row.Final(context.data(), digest.data());
     const std::string expected = digest.str();
     FUZZ_CHECK(digest.Intact(), where);
+    // The text shows the digest's bytes in order, or last first for the rows
+    // that do so.
+    const std::string shown = fuzzsupport::EncodesReversed(id)
+                                  ? std::string(expected.rbegin(), expected.rend())
+                                  : expected;
 
     if (const auto oracle = fuzzoracle::Digest(id, message.data(), message.size())) {
         FUZZ_CHECK(expected == *oracle, where + ": " + Hex(expected) + ", oracle " + Hex(*oracle));
@@ -92,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::int32_t flag : {0, upperCase}) {
         GuardedBytes text(2 * n + 1, outOffset);
         row.CalculateHex(text.chars(), whole.data(), length, flag);
-        FUZZ_CHECK(text.str() == Hex(expected, flag != 0) + '\0',
+        FUZZ_CHECK(text.str() == Hex(shown, flag != 0) + '\0',
                    where + ": CalculateHex with the flag " + std::to_string(flag));
         FUZZ_CHECK(text.Intact(), where);
     }
@@ -101,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     row.Update(context.data(), whole.data(), length);
     GuardedBytes text(2 * n + 1, outOffset);
     row.FinalHex(context.data(), text.chars(), upperCase);
-    FUZZ_CHECK(text.str() == Hex(expected, upperCase != 0) + '\0',
+    FUZZ_CHECK(text.str() == Hex(shown, upperCase != 0) + '\0',
                where + ": FinalHex after a first message");
 
     // InitEx drops what the context absorbed.
