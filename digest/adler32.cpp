@@ -58,12 +58,14 @@ inline void Sum256(std::uint32_t& s1, std::uint32_t& s2, const std::uint8_t* p) 
     Sum64(s1, s2, p + 192);
 }
 
+}  // namespace
+
 // Adds the bytes to the checksum `value` (s2 << 16 | s1) and returns it.
-std::uint32_t Run(std::uint32_t value, const void* data, std::uint32_t length) {
-    const auto* p = static_cast<const std::uint8_t*>(data);
+std::uint32_t Adler32UpdatePortable(std::uint32_t value, const std::uint8_t* p,
+                                    std::size_t length) {
     std::uint32_t s1 = value & 0xffff, s2 = value >> 16;
     for (; length >= kReductionRun; length -= kReductionRun) {
-        for (std::uint32_t g = 0; g < kGroupsPerReduction; ++g, p += 256) Sum256(s1, s2, p);
+        for (std::size_t g = 0; g < kGroupsPerReduction; ++g, p += 256) Sum256(s1, s2, p);
         s1 %= kModulus;
         s2 %= kModulus;
     }
@@ -77,22 +79,31 @@ std::uint32_t Run(std::uint32_t value, const void* data, std::uint32_t length) {
     return (s2 % kModulus) << 16 | (s1 % kModulus);
 }
 
+namespace {
+
+KernelSlot<ChecksumUpdate, 1> kernels({{"portable", Adler32UpdatePortable, Always}});
+
+std::uint32_t Run(std::uint32_t value, const void* data, std::uint32_t length) {
+    return kernels.Get()(value, static_cast<const std::uint8_t*>(data), length);
+}
+
+// The record holds s1 and s2 as two little-endian 16-bit words, s1 first:
+// read as one little-endian word it is the checksum's value s2 << 16 | s1.
+std::uint32_t Load(const Adler32Context* ctx) { return detail::LoadLe32(ctx->sums); }
+
 }  // namespace
 
-void Adler32Init(Adler32Context* ctx) {
-    ctx->s1 = 1;
-    ctx->s2 = 0;
-}
+KernelChoice* Adler32Kernels() { return &kernels; }
+
+void Adler32Init(Adler32Context* ctx) { detail::StoreLe32(ctx->sums, 1); }
 
 void Adler32Update(Adler32Context* ctx, const void* data, std::uint32_t length) {
     if (length == 0) return;
-    const std::uint32_t value = Run(std::uint32_t(ctx->s2) << 16 | ctx->s1, data, length);
-    ctx->s1 = std::uint16_t(value);
-    ctx->s2 = std::uint16_t(value >> 16);
+    detail::StoreLe32(ctx->sums, Run(Load(ctx), data, length));
 }
 
 void Adler32Final(Adler32Context* ctx, std::uint8_t digest[4]) {
-    detail::StoreBe32(digest, std::uint32_t(ctx->s2) << 16 | ctx->s1);
+    detail::StoreBe32(digest, Load(ctx));
     Adler32Init(ctx);
 }
 

@@ -3,21 +3,34 @@
 #ifndef QUANDREL_DIGEST_ADLER32_H
 #define QUANDREL_DIGEST_ADLER32_H
 
+#include <cstddef>
 #include <cstdint>
+
+#include "description.h"
 
 namespace digest {
 
-// Read as one little-endian word, the initial record is the value 1.
 struct Adler32Context {
-    std::uint16_t s1;  // 1 plus the sum of the bytes, modulo 65521
-    std::uint16_t s2;  // the sum of the successive s1 values, modulo 65521
+    // Two little-endian 16-bit words: s1, 1 plus the sum of the bytes, and
+    // s2, the sum of the successive s1 values, both modulo 65521. Read as one
+    // little-endian word the record is the checksum s2 << 16 | s1.
+    std::uint8_t sums[4];
 };
-static_assert(sizeof(Adler32Context) == 4, "Adler-32 context must match its table row");
 
 void Adler32Init(Adler32Context* ctx);
 void Adler32Update(Adler32Context* ctx, const void* data, std::uint32_t length);
 void Adler32Final(Adler32Context* ctx, std::uint8_t digest[4]);
 void Adler32Calculate(std::uint8_t digest[4], const void* data, std::uint32_t length);
+KernelChoice* Adler32Kernels();
+
+// The scalar update of the checksum s2 << 16 | s1, the reference for faster ones.
+std::uint32_t Adler32UpdatePortable(std::uint32_t value, const std::uint8_t* data,
+                                    std::size_t length);
+
+inline constexpr AlgorithmDescription Adler32Algorithm =
+    detail::Describe<Adler32Context, Adler32Init, Adler32Update, Adler32Final, Adler32Calculate>(
+        {11, "Adler-32", 4, 1, HexForm::InPlace, /*offersHmac*/ false}, Adler32Kernels);
+static_assert(detail::IsRecordOf<Adler32Context, 4>(), "Adler-32 context must match its table row");
 
 }  // namespace digest
 

@@ -93,10 +93,11 @@ inline std::uint32_t Block256(std::uint32_t reg, const std::uint8_t* p) {
     return Block64(reg, p + 192);
 }
 
+}  // namespace
+
 // Runs the register over the bytes: single bytes up to an aligned address,
 // then straight-line stretches of 256 and 16 bytes, then the tail.
-std::uint32_t Run(std::uint32_t reg, const void* data, std::uint32_t length) {
-    const auto* p = static_cast<const std::uint8_t*>(data);
+std::uint32_t Crc32UpdatePortable(std::uint32_t reg, const std::uint8_t* p, std::size_t length) {
     for (; length > 0 && reinterpret_cast<std::uintptr_t>(p) % 4 != 0; --length) {
         reg = Byte(reg, *p++);
     }
@@ -106,18 +107,28 @@ std::uint32_t Run(std::uint32_t reg, const void* data, std::uint32_t length) {
     return reg;
 }
 
+namespace {
+
+KernelSlot<ChecksumUpdate, 1> kernels({{"portable", Crc32UpdatePortable, Always}});
+
+std::uint32_t Run(std::uint32_t reg, const void* data, std::uint32_t length) {
+    return kernels.Get()(reg, static_cast<const std::uint8_t*>(data), length);
+}
+
 }  // namespace
 
-void Crc32Init(Crc32Context* ctx) { ctx->reg = kInitial; }
+KernelChoice* Crc32Kernels() { return &kernels; }
+
+void Crc32Init(Crc32Context* ctx) { detail::StoreLe32(ctx->reg, kInitial); }
 
 void Crc32Update(Crc32Context* ctx, const void* data, std::uint32_t length) {
     if (length == 0) return;
-    ctx->reg = Run(ctx->reg, data, length);
+    detail::StoreLe32(ctx->reg, Run(detail::LoadLe32(ctx->reg), data, length));
 }
 
 void Crc32Final(Crc32Context* ctx, std::uint8_t digest[4]) {
-    detail::StoreLe32(digest, ~ctx->reg);
-    ctx->reg = kInitial;
+    detail::StoreLe32(digest, ~detail::LoadLe32(ctx->reg));
+    Crc32Init(ctx);
 }
 
 // Keeps the register in a local; no data gives the complement of the initial

@@ -4,19 +4,30 @@
 #ifndef QUANDREL_DIGEST_CRC32_H
 #define QUANDREL_DIGEST_CRC32_H
 
+#include <cstddef>
 #include <cstdint>
+
+#include "description.h"
 
 namespace digest {
 
 struct Crc32Context {
-    std::uint32_t reg;  // the CRC register before the final complement
+    std::uint8_t reg[4];  // the CRC register before the final complement, little-endian
 };
-static_assert(sizeof(Crc32Context) == 4, "CRC-32 context must match its table row");
 
 void Crc32Init(Crc32Context* ctx);
 void Crc32Update(Crc32Context* ctx, const void* data, std::uint32_t length);
 void Crc32Final(Crc32Context* ctx, std::uint8_t digest[4]);
 void Crc32Calculate(std::uint8_t digest[4], const void* data, std::uint32_t length);
+KernelChoice* Crc32Kernels();
+
+// The table-driven register update, the reference for faster ones.
+std::uint32_t Crc32UpdatePortable(std::uint32_t reg, const std::uint8_t* data, std::size_t length);
+
+inline constexpr AlgorithmDescription Crc32Algorithm =
+    detail::Describe<Crc32Context, Crc32Init, Crc32Update, Crc32Final, Crc32Calculate>(
+        {10, "CRC-32", 4, 1, HexForm::OwnBufferReversed, /*offersHmac*/ false}, Crc32Kernels);
+static_assert(detail::IsRecordOf<Crc32Context, 4>(), "CRC-32 context must match its table row");
 
 }  // namespace digest
 

@@ -1,12 +1,13 @@
 #include "edonkey.h"
 
-#include "row.h"
+#include "block_hash.h"
+#include "bytes.h"
 
 namespace digest {
 
 void EdonkeyInit(EdonkeyContext* ctx) {
     Md4Init(&ctx->chunk);
-    ctx->chunkFill = 0;
+    detail::StoreLe32(ctx->chunkFill, 0);
     ctx->rootStarted = 0;
 }
 
@@ -14,10 +15,11 @@ void EdonkeyInit(EdonkeyContext* ctx) {
 // exactly on a boundary never adds the digest of an empty chunk.
 void EdonkeyUpdate(EdonkeyContext* ctx, const void* data, std::uint32_t length) {
     const auto* in = static_cast<const std::uint8_t*>(data);
+    std::uint32_t chunkFill = detail::LoadLe32(ctx->chunkFill);
     // Compared as a difference: chunkFill + length could pass 2^32.
-    while (length > EdonkeyChunkSize - ctx->chunkFill) {
-        const std::uint32_t n = EdonkeyChunkSize - ctx->chunkFill;
-        ctx->chunkFill = 0;
+    while (length > EdonkeyChunkSize - chunkFill) {
+        const std::uint32_t n = EdonkeyChunkSize - chunkFill;
+        chunkFill = 0;
         std::uint8_t chunkDigest[16];
         Md4Update(&ctx->chunk, in, n);
         Md4Final(&ctx->chunk, chunkDigest);  // also starts the next chunk
@@ -30,7 +32,7 @@ void EdonkeyUpdate(EdonkeyContext* ctx, const void* data, std::uint32_t length) 
         length -= n;
     }
     Md4Update(&ctx->chunk, in, length);
-    ctx->chunkFill += length;
+    detail::StoreLe32(ctx->chunkFill, chunkFill + length);
 }
 
 void EdonkeyFinal(EdonkeyContext* ctx, std::uint8_t digest[16]) {
@@ -43,8 +45,8 @@ void EdonkeyFinal(EdonkeyContext* ctx, std::uint8_t digest[16]) {
 }
 
 void EdonkeyCalculate(std::uint8_t digest[16], const void* data, std::uint32_t length) {
-    detail::CalculateOneShot<EdonkeyContext, EdonkeyInit, EdonkeyUpdate, EdonkeyFinal>(
-        digest, data, length);
+    detail::CalculateOneShot<EdonkeyContext, EdonkeyInit, EdonkeyUpdate, EdonkeyFinal>(digest, data,
+                                                                                       length);
 }
 
 }  // namespace digest

@@ -13,21 +13,22 @@ namespace digest {
 constexpr std::uint32_t EdonkeyChunkSize = 9728000;
 
 struct EdonkeyContext {
-    Md4Context chunk;         // MD4 of the bytes of the current chunk
-    Md4Context root;          // MD4 of the completed chunks' digests
-    std::uint32_t chunkFill;  // bytes in the current chunk, 0 to EdonkeyChunkSize
-    std::uint8_t rootStarted; // 1 once a chunk digest went into `root`
+    Md4Context chunk;           // MD4 of the bytes of the current chunk
+    Md4Context root;            // MD4 of the completed chunks' digests
+    std::uint8_t chunkFill[4];  // bytes in the current chunk, 0 to EdonkeyChunkSize: a 32-bit word
+    std::uint8_t rootStarted;   // 1 once a chunk digest went into `root`
 };
-// The row says 181 bytes, the sum of the fields; the 64-bit counters of the
-// MD4 records round the record up to 184. That is safe only because the row's
-// block size of 1 makes the generic HMAC refuse it, so no generic code ever
-// sizes this record from the table.
-static_assert(sizeof(EdonkeyContext) == 184, "eDonkey/eMule context layout changed");
 
 void EdonkeyInit(EdonkeyContext* ctx);
 void EdonkeyUpdate(EdonkeyContext* ctx, const void* data, std::uint32_t length);
 void EdonkeyFinal(EdonkeyContext* ctx, std::uint8_t digest[16]);
 void EdonkeyCalculate(std::uint8_t digest[16], const void* data, std::uint32_t length);
+
+inline constexpr AlgorithmDescription EdonkeyAlgorithm =
+    detail::Describe<EdonkeyContext, EdonkeyInit, EdonkeyUpdate, EdonkeyFinal, EdonkeyCalculate>(
+        {17, "eDonkey/eMule", 16, 1, HexForm::OwnBuffer, /*offersHmac*/ false});
+static_assert(detail::IsRecordOf<EdonkeyContext, 181>(),
+              "eDonkey/eMule context must match its table row");
 
 }  // namespace digest
 

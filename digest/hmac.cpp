@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "bytes.h"
+
 namespace digest {
 
 namespace {
@@ -13,6 +15,8 @@ const AlgorithmDescriptor* AcceptedRow(AlgorithmId id) {
     const AlgorithmDescriptor& row = AlgorithmTable[id];
     return row.blockSize < 8 ? nullptr : &row;
 }
+
+AlgorithmId IdOf(const HmacContext* ctx) { return detail::LoadLe32(ctx->algorithm); }
 
 // Where the parts of a record lie for its row.
 struct Record {
@@ -39,11 +43,10 @@ std::uint32_t HmacContextSize(AlgorithmId id) {
     return row == nullptr ? 0 : HmacRecordSize(row->contextSize, row->blockSize);
 }
 
-std::int32_t HmacInit(HmacContext* ctx, AlgorithmId id, const void* key,
-                      std::uint32_t keyLength) {
+std::int32_t HmacInit(HmacContext* ctx, AlgorithmId id, const void* key, std::uint32_t keyLength) {
     const AlgorithmDescriptor* row = AcceptedRow(id);
     if (row == nullptr) return 0;
-    ctx->algorithm = id;
+    detail::StoreLe32(ctx->algorithm, id);
     const Record r = PartsOf(ctx, *row);
     std::uint32_t keyUsed = keyLength;
     if (keyLength > row->blockSize) {
@@ -67,14 +70,14 @@ std::int32_t HmacInit(HmacContext* ctx, AlgorithmId id, const void* key,
 }
 
 std::int32_t HmacUpdate(HmacContext* ctx, const void* data, std::uint32_t length) {
-    const AlgorithmDescriptor* row = AcceptedRow(ctx->algorithm);
+    const AlgorithmDescriptor* row = AcceptedRow(IdOf(ctx));
     if (row == nullptr) return 0;
     row->Update(PartsOf(ctx, *row).inner, data, length);
     return 1;
 }
 
 std::int32_t HmacFinal(HmacContext* ctx, std::uint8_t* digest) {
-    const AlgorithmDescriptor* row = AcceptedRow(ctx->algorithm);
+    const AlgorithmDescriptor* row = AcceptedRow(IdOf(ctx));
     if (row == nullptr) return 0;
     const Record r = PartsOf(ctx, *row);
     row->Final(r.inner, digest);  // the inner hash; the caller's buffer is scratch
@@ -87,7 +90,7 @@ std::int32_t HmacFinal(HmacContext* ctx, std::uint8_t* digest) {
 }
 
 std::int32_t HmacReset(HmacContext* ctx) {
-    const AlgorithmDescriptor* row = AcceptedRow(ctx->algorithm);
+    const AlgorithmDescriptor* row = AcceptedRow(IdOf(ctx));
     if (row == nullptr) return 0;
     const Record r = PartsOf(ctx, *row);
     row->InitEx(r.inner);
@@ -96,7 +99,7 @@ std::int32_t HmacReset(HmacContext* ctx) {
 }
 
 std::uint32_t HmacDigestSize(const HmacContext* ctx) {
-    const AlgorithmDescriptor* row = AcceptedRow(ctx->algorithm);
+    const AlgorithmDescriptor* row = AcceptedRow(IdOf(ctx));
     return row == nullptr ? 0 : row->digestSize;
 }
 
@@ -112,7 +115,7 @@ std::int32_t HmacCalculate(AlgorithmId id, std::uint8_t* digest, const void* dat
                            std::uint32_t length, const void* key, std::uint32_t keyLength) {
     if (AcceptedRow(id) == nullptr) return 0;
     // Room for the largest accepted row; a table test keeps every row within it.
-    alignas(ContextAlignment) std::uint8_t storage[HmacLargestRecordSize];
+    std::uint8_t storage[HmacLargestRecordSize];
     auto* ctx = reinterpret_cast<HmacContext*>(storage);
     HmacInit(ctx, id, key, keyLength);
     HmacUpdate(ctx, data, length);
@@ -120,9 +123,8 @@ std::int32_t HmacCalculate(AlgorithmId id, std::uint8_t* digest, const void* dat
     return 1;
 }
 
-std::int32_t HmacCalculateHex(AlgorithmId id, char* text, const void* data,
-                              std::uint32_t length, const void* key, std::uint32_t keyLength,
-                              std::int32_t upperCase) {
+std::int32_t HmacCalculateHex(AlgorithmId id, char* text, const void* data, std::uint32_t length,
+                              const void* key, std::uint32_t keyLength, std::int32_t upperCase) {
     const AlgorithmDescriptor* row = AcceptedRow(id);
     if (row == nullptr) return 0;
     const std::uint32_t n = row->digestSize;

@@ -12,21 +12,19 @@
 
 namespace digest {
 
-// The head of an HMAC record. The same storage goes on, from HmacInnerOffset,
-// with the row's context record (which serves the inner and the outer hash),
-// the inner key pad and the outer key pad, each pad block-size bytes. Give
-// every record storage of HmacContextSize(id) bytes, aligned to
-// ContextAlignment, such as an HmacStorage.
+// The head of an HMAC record: the algorithm id, a 32-bit word. The same
+// storage goes on, from HmacInnerOffset, with the row's context record (which
+// serves the inner and the outer hash), the inner key pad and the outer key
+// pad, each pad block-size bytes. A record needs HmacContextSize(id) bytes,
+// at any address; an HmacStorage holds one.
 struct HmacContext {
-    AlgorithmId algorithm;
+    std::uint8_t algorithm[4];
 };
 
-// The id and the padding that aligns the context record behind it.
-constexpr std::uint32_t HmacInnerOffset = ContextAlignment;
+constexpr std::uint32_t HmacInnerOffset = sizeof(HmacContext);
 
 constexpr std::uint32_t HmacRecordSize(std::uint32_t contextSize, std::uint32_t blockSize) {
-    const std::uint32_t size = HmacInnerOffset + contextSize + 2 * blockSize;
-    return (size + ContextAlignment - 1) / ContextAlignment * ContextAlignment;
+    return HmacInnerOffset + contextSize + 2 * blockSize;
 }
 
 // The largest record of any accepted row: PANAMA's.
@@ -35,7 +33,7 @@ constexpr std::uint32_t HmacLargestRecordSize = HmacRecordSize(1280, 32);
 // Room for the record of a row with these context and block sizes.
 template <std::uint32_t ContextSize, std::uint32_t BlockSize>
 struct HmacStorage {
-    alignas(ContextAlignment) std::uint8_t bytes[HmacRecordSize(ContextSize, BlockSize)];
+    std::uint8_t bytes[HmacRecordSize(ContextSize, BlockSize)];
     HmacContext* record() { return reinterpret_cast<HmacContext*>(bytes); }
 };
 
@@ -44,8 +42,7 @@ std::uint32_t HmacContextSize(AlgorithmId id);
 
 // Keys the record. A key longer than the block is replaced by its digest; a
 // null key is allowed with a length of 0 (the empty key).
-std::int32_t HmacInit(HmacContext* ctx, AlgorithmId id, const void* key,
-                      std::uint32_t keyLength);
+std::int32_t HmacInit(HmacContext* ctx, AlgorithmId id, const void* key, std::uint32_t keyLength);
 std::int32_t HmacUpdate(HmacContext* ctx, const void* data, std::uint32_t length);
 // Writes the HMAC value (digest-size bytes) and leaves the record keyed, ready
 // for the next message under the same key.
@@ -61,9 +58,8 @@ std::int32_t HmacFinalHex(HmacContext* ctx, char* text, std::int32_t upperCase);
 // One-shot forms on a record in automatic storage.
 std::int32_t HmacCalculate(AlgorithmId id, std::uint8_t* digest, const void* data,
                            std::uint32_t length, const void* key, std::uint32_t keyLength);
-std::int32_t HmacCalculateHex(AlgorithmId id, char* text, const void* data,
-                              std::uint32_t length, const void* key, std::uint32_t keyLength,
-                              std::int32_t upperCase);
+std::int32_t HmacCalculateHex(AlgorithmId id, char* text, const void* data, std::uint32_t length,
+                              const void* key, std::uint32_t keyLength, std::int32_t upperCase);
 
 }  // namespace digest
 

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "row.h"
+#include "block_hash.h"
+#include "bytes.h"
 
 namespace digest {
 
@@ -90,7 +91,7 @@ void Md2Update(Md2Context* ctx, const void* data, std::uint32_t length) {
     if (length == 0) return;
     const auto* in = static_cast<const std::uint8_t*>(data);
     std::uint8_t* block = ctx->x + 16;
-    std::uint32_t fill = ctx->fill;
+    std::uint32_t fill = detail::LoadLe32(ctx->fill);
     std::uint32_t need = 16 - fill;
     while (length >= need) {
         std::memcpy(block + fill, in, need);
@@ -101,12 +102,12 @@ void Md2Update(Md2Context* ctx, const void* data, std::uint32_t length) {
         need = 16;
     }
     std::memcpy(block + fill, in, length);
-    ctx->fill = fill + length;
+    detail::StoreLe32(ctx->fill, fill + length);
 }
 
 void Md2Final(Md2Context* ctx, std::uint8_t digest[16]) {
     std::uint8_t* block = ctx->x + 16;
-    const std::uint32_t fill = ctx->fill;
+    const std::uint32_t fill = detail::LoadLe32(ctx->fill);
     const std::uint32_t pad = 16 - fill;  // 1 to 16 bytes, each of value pad
     std::memset(block + fill, int(pad), pad);
     Transform<true>(ctx);

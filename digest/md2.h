@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "description.h"
+
 namespace digest {
 
 struct Md2Context {
@@ -13,14 +15,18 @@ struct Md2Context {
     // mixed block. A full block buffer is compressed where it lies.
     std::uint8_t x[48];
     std::uint8_t checksum[16];
-    std::uint32_t fill;  // bytes in the block buffer; 0 to 15 between calls
+    std::uint8_t fill[4];  // bytes in the block buffer, 0 to 15 between calls: a 32-bit word
 };
-static_assert(sizeof(Md2Context) == 68, "MD2 context must match its table row");
 
 void Md2Init(Md2Context* ctx);
 void Md2Update(Md2Context* ctx, const void* data, std::uint32_t length);
 void Md2Final(Md2Context* ctx, std::uint8_t digest[16]);
 void Md2Calculate(std::uint8_t digest[16], const void* data, std::uint32_t length);
+
+inline constexpr AlgorithmDescription Md2Algorithm =
+    detail::Describe<Md2Context, Md2Init, Md2Update, Md2Final, Md2Calculate>(
+        {9, "MD2", 16, 16, HexForm::InPlace, /*offersHmac*/ false});
+static_assert(detail::IsRecordOf<Md2Context, 68>(), "MD2 context must match its table row");
 
 }  // namespace digest
 

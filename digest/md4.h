@@ -5,19 +5,26 @@
 
 #include <cstdint>
 
+#include "description.h"
+
 namespace digest {
 
 struct Md4Context {
-    std::uint32_t state[4];   // A, B, C, D
+    std::uint8_t state[16];   // A, B, C, D: 32-bit words
     std::uint8_t buffer[64];  // an incomplete block, from its start
-    std::uint64_t count;      // bytes absorbed since Init, modulo 2^64
+    std::uint8_t count[8];    // bytes absorbed since Init, modulo 2^64, low half first
 };
-static_assert(sizeof(Md4Context) == 88, "MD4 context must match its table row");
 
 void Md4Init(Md4Context* ctx);
 void Md4Update(Md4Context* ctx, const void* data, std::uint32_t length);
 void Md4Final(Md4Context* ctx, std::uint8_t digest[16]);
 void Md4Calculate(std::uint8_t digest[16], const void* data, std::uint32_t length);
+KernelChoice* Md4Kernels();
+
+inline constexpr AlgorithmDescription Md4Algorithm =
+    detail::Describe<Md4Context, Md4Init, Md4Update, Md4Final, Md4Calculate>(
+        {8, "MD4", 16, 64, HexForm::InPlace, /*offersHmac*/ true}, Md4Kernels);
+static_assert(detail::IsRecordOf<Md4Context, 88>(), "MD4 context must match its table row");
 
 }  // namespace digest
 

@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "block_buffer.h"
+#include "block_hash.h"
 #include "bytes.h"
-#include "row.h"
 
 namespace digest {
 
@@ -16,12 +15,10 @@ using detail::Rotl32;
 // The state update of one iteration, in place: the nonlinear step gamma, the
 // permutation pi (word i takes word 7i mod 17, rotated left by i(i+1)/2 mod
 // 32), the diffusion theta, and the injection sigma of 1, l and a buffer stage.
-inline void UpdateState(std::uint32_t* a, const std::uint32_t l[8],
-                        const std::uint32_t stage[8]) {
-    const std::uint32_t a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3], a4 = a[4], a5 = a[5],
-                        a6 = a[6], a7 = a[7], a8 = a[8], a9 = a[9], a10 = a[10],
-                        a11 = a[11], a12 = a[12], a13 = a[13], a14 = a[14], a15 = a[15],
-                        a16 = a[16];
+inline void UpdateState(std::uint32_t* a, const std::uint32_t l[8], const std::uint32_t stage[8]) {
+    const std::uint32_t a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3], a4 = a[4], a5 = a[5], a6 = a[6],
+                        a7 = a[7], a8 = a[8], a9 = a[9], a10 = a[10], a11 = a[11], a12 = a[12],
+                        a13 = a[13], a14 = a[14], a15 = a[15], a16 = a[16];
 #define GAMMA(i, j, k) (a##i ^ (a##j | ~a##k))
     const std::uint32_t w0 = GAMMA(0, 1, 2);
     const std::uint32_t w1 = Rotl32(GAMMA(7, 8, 9), 1);
@@ -64,12 +61,31 @@ inline void UpdateState(std::uint32_t* a, const std::uint32_t l[8],
 // tap - 1, logical stage 31, becomes the new logical stage 0 and takes q; its
 // old word i goes into word (i + 6) mod 8 of the new logical stage 25. The
 // state then absorbs l and the old logical stage 16.
-inline void Iterate(PanamaContext* ctx, const std::uint32_t l[8], const std::uint32_t q[8]) {
-    const std::uint32_t tap = ctx->tap;
+// The record's state, buffer and tap, worked on in locals.
+struct Working {
+    std::uint32_t state[17];
+    std::uint32_t stages[32][8];
+    std::uint32_t tap;
+};
+
+void Load(Working& w, const PanamaContext* ctx) {
+    std::memcpy(w.state, ctx->state, sizeof w.state);
+    std::memcpy(w.stages, ctx->stages, sizeof w.stages);
+    w.tap = detail::LoadLe32(ctx->tap);
+}
+
+void Store(PanamaContext* ctx, const Working& w) {
+    std::memcpy(ctx->state, w.state, sizeof w.state);
+    std::memcpy(ctx->stages, w.stages, sizeof w.stages);
+    detail::StoreLe32(ctx->tap, w.tap);
+}
+
+inline void Iterate(Working* w, const std::uint32_t l[8], const std::uint32_t q[8]) {
+    const std::uint32_t tap = w->tap;
     const std::uint32_t next = (tap + 31) & 31;
-    std::uint32_t* first = ctx->stages[next];
-    std::uint32_t* stage25 = ctx->stages[(next + 25) & 31];
-    const std::uint32_t* stage16 = ctx->stages[(tap + 16) & 31];
+    std::uint32_t* first = w->stages[next];
+    std::uint32_t* stage25 = w->stages[(next + 25) & 31];
+    const std::uint32_t* stage16 = w->stages[(tap + 16) & 31];
     // The buffer update only XORs whole words, so it runs on pairs of words:
     // the rotation by two word places is a rotation by one pair.
     std::uint64_t old[4], fresh[4], moved[4];
@@ -82,23 +98,25 @@ inline void Iterate(PanamaContext* ctx, const std::uint32_t l[8], const std::uin
     }
     std::memcpy(first, fresh, sizeof fresh);
     std::memcpy(stage25, moved, sizeof moved);
-    UpdateState(ctx->state, l, stage16);
-    ctx->tap = next;
+    UpdateState(w->state, l, stage16);
+    w->tap = next;
 }
 
 // Push mode: the input block feeds both the state and the buffer.
-void Push(PanamaContext* ctx, const std::uint8_t* block) {
-    std::uint32_t p[8];
-    for (int i = 0; i < 8; ++i) p[i] = LoadLe32(block + 4 * i);
-    Iterate(ctx, p, p);
+void Push(Working* w, const std::uint8_t* block, std::size_t count) {
+    for (; count > 0; --count, block += 32) {
+        std::uint32_t p[8];
+        for (int i = 0; i < 8; ++i) p[i] = LoadLe32(block + 4 * i);
+        Iterate(w, p, p);
+    }
 }
 
 // Pull mode: the state takes logical stage 4, the buffer takes a1 to a8.
-void Pull(PanamaContext* ctx) {
+void Pull(Working* w) {
     std::uint32_t l[8], q[8];
-    std::memcpy(l, ctx->stages[(ctx->tap + 4) & 31], sizeof l);
-    std::memcpy(q, ctx->state + 1, sizeof q);
-    Iterate(ctx, l, q);
+    std::memcpy(l, w->stages[(w->tap + 4) & 31], sizeof l);
+    std::memcpy(q, w->state + 1, sizeof q);
+    Iterate(w, l, q);
 }
 
 }  // namespace
@@ -106,28 +124,52 @@ void Pull(PanamaContext* ctx) {
 void PanamaInit(PanamaContext* ctx) {
     std::memset(ctx->state, 0, sizeof ctx->state);
     std::memset(ctx->stages, 0, sizeof ctx->stages);
-    ctx->tap = 0;
-    ctx->count = 0;
+    std::memset(ctx->tap, 0, sizeof ctx->tap);
+    std::memset(ctx->count, 0, sizeof ctx->count);
 }
 
 void PanamaUpdate(PanamaContext* ctx, const void* data, std::uint32_t length) {
-    detail::UpdateBlocks<32, PanamaContext, Push>(ctx, data, length);
+    if (length == 0) return;
+    const auto* in = static_cast<const std::uint8_t*>(data);
+    const std::uint64_t count = detail::LoadLe64(ctx->count);
+    const std::uint32_t used = std::uint32_t(count % 32);
+    detail::StoreLe64(ctx->count, count + length);
+    if (length < 32 - used) {
+        std::memcpy(ctx->buffer + used, in, length);
+        return;
+    }
+    Working w;
+    Load(w, ctx);
+    if (used > 0) {
+        const std::uint32_t room = 32 - used;
+        std::memcpy(ctx->buffer + used, in, room);
+        Push(&w, ctx->buffer, 1);
+        in += room;
+        length -= room;
+    }
+    Push(&w, in, length / 32);
+    in += length / 32 * 32;
+    length %= 32;
+    if (length > 0) std::memcpy(ctx->buffer, in, length);
+    Store(ctx, w);
 }
 
 void PanamaFinal(PanamaContext* ctx, std::uint8_t digest[32]) {
     // Always exactly one padded block: 0x01, then zeros; no length field.
-    const std::uint32_t used = std::uint32_t(ctx->count % 32);
+    const std::uint32_t used = std::uint32_t(detail::LoadLe64(ctx->count) % 32);
     ctx->buffer[used] = 0x01;
     std::memset(ctx->buffer + used + 1, 0, 31 - used);
-    Push(ctx, ctx->buffer);
-    for (int i = 0; i < 32; ++i) Pull(ctx);
-    for (int i = 0; i < 8; ++i) detail::StoreLe32(digest + 4 * i, ctx->state[9 + i]);
+    Working w;
+    Load(w, ctx);
+    Push(&w, ctx->buffer, 1);
+    for (int i = 0; i < 32; ++i) Pull(&w);
+    for (int i = 0; i < 8; ++i) detail::StoreLe32(digest + 4 * i, w.state[9 + i]);
     PanamaInit(ctx);
 }
 
 void PanamaCalculate(std::uint8_t digest[32], const void* data, std::uint32_t length) {
     detail::CalculateOneShot<PanamaContext, PanamaInit, PanamaUpdate, PanamaFinal>(digest, data,
-                                                                                  length);
+                                                                                   length);
 }
 
 }  // namespace digest

@@ -5,22 +5,28 @@
 
 #include <cstdint>
 
+#include "description.h"
+
 namespace digest {
 
 struct PanamaContext {
-    std::uint32_t state[17];      // a0 to a16
-    std::uint32_t stages[32][8];  // the PANAMA buffer, a circular array of stages
-    std::uint32_t tap;            // array position of logical stage 0
-    std::uint8_t buffer[32];      // an incomplete block, from its start
-    std::uint64_t count;          // bytes absorbed since Init; only count mod 32 is used
-    std::uint8_t reserved[144];   // unused; the row reserves 1280 bytes
+    std::uint8_t state[68];      // a0 to a16: 32-bit words
+    std::uint8_t stages[1024];   // the PANAMA buffer, a circular array of 32 stages of 8 words
+    std::uint8_t tap[4];         // array position of logical stage 0
+    std::uint8_t buffer[32];     // an incomplete block, from its start
+    std::uint8_t count[8];       // bytes absorbed since Init; only count mod 32 is used
+    std::uint8_t reserved[144];  // unused; the row reserves 1280 bytes
 };
-static_assert(sizeof(PanamaContext) == 1280, "PANAMA context must match its table row");
 
 void PanamaInit(PanamaContext* ctx);
 void PanamaUpdate(PanamaContext* ctx, const void* data, std::uint32_t length);
 void PanamaFinal(PanamaContext* ctx, std::uint8_t digest[32]);
 void PanamaCalculate(std::uint8_t digest[32], const void* data, std::uint32_t length);
+
+inline constexpr AlgorithmDescription PanamaAlgorithm =
+    detail::Describe<PanamaContext, PanamaInit, PanamaUpdate, PanamaFinal, PanamaCalculate>(
+        {6, "PANAMA", 32, 32, HexForm::InPlace, /*offersHmac*/ true});
+static_assert(detail::IsRecordOf<PanamaContext, 1280>(), "PANAMA context must match its table row");
 
 }  // namespace digest
 

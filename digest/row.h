@@ -1,29 +1,11 @@
-// Building blocks for the rows of AlgorithmTable: adapters from an algorithm's
-// typed operations to the table's untyped ones, the one-shot Calculate and the
-// two forms of FinalHex / CalculateHex.
+// A row of AlgorithmTable made from an algorithm's description: its
+// operations, and FinalHex / CalculateHex in the description's hex form.
 #ifndef QUANDREL_DIGEST_ROW_H
 #define QUANDREL_DIGEST_ROW_H
 
 #include "digest.h"
 
 namespace digest::detail {
-
-// Init, one Update, Final on a context in automatic storage.
-template <class Context, void (*Init)(Context*),
-          void (*Update)(Context*, const void*, std::uint32_t),
-          void (*Final)(Context*, std::uint8_t*)>
-void CalculateOneShot(std::uint8_t* digest, const void* data, std::uint32_t length) {
-    Context ctx;
-    Init(&ctx);
-    Update(&ctx, data, length);
-    Final(&ctx, digest);
-}
-
-// The two ways a row turns its digest into text. In place: the digest is
-// written into the second half of the caller's text buffer and encoded from
-// there. Through a buffer: needed by the reversed encoder, which writes the
-// end of the text first.
-enum class HexForm { InPlace, OwnBuffer, OwnBufferReversed };
 
 template <std::uint32_t N, HexForm Form, class Produce>
 void ProduceHex(char* text, std::int32_t upperCase, Produce produce) {
@@ -42,41 +24,22 @@ void ProduceHex(char* text, std::int32_t upperCase, Produce produce) {
     }
 }
 
-template <class Context, std::uint32_t DigestSize, std::uint32_t BlockSize,
-          std::uint32_t ContextSize, HexForm Form, void (*Init)(Context*),
-          void (*Update)(Context*, const void*, std::uint32_t),
-          void (*Final)(Context*, std::uint8_t*),
-          void (*Calculate)(std::uint8_t*, const void*, std::uint32_t),
-          void (*InitEx)(Context*) = Init>
+template <const AlgorithmDescription& D>
 struct Row {
-    // Generic code (the HMAC) sizes memory from the table, so a record larger
-    // than its row would be overrun; rows it refuses (block size below 8) are
-    // never sized that way.
-    static_assert(sizeof(Context) <= ContextSize || BlockSize < 8,
-                  "context record larger than its table row");
-    static_assert(alignof(Context) <= ContextAlignment, "context record over-aligned");
-
-    static void InitOp(void* c) { Init(static_cast<Context*>(c)); }
-    static void InitExOp(void* c) { InitEx(static_cast<Context*>(c)); }
-    static void UpdateOp(void* c, const void* data, std::uint32_t length) {
-        Update(static_cast<Context*>(c), data, length);
+    static void FinalHex(void* context, char* text, std::int32_t upperCase) {
+        ProduceHex<D.digestSize, D.hexForm>(
+            text, upperCase, [context](std::uint8_t* bytes) { D.Final(context, bytes); });
     }
-    static void FinalOp(void* c, std::uint8_t* digest) { Final(static_cast<Context*>(c), digest); }
-    static void FinalHexOp(void* c, char* text, std::int32_t upperCase) {
-        ProduceHex<DigestSize, Form>(text, upperCase, [c](std::uint8_t* bytes) {
-            Final(static_cast<Context*>(c), bytes);
-        });
-    }
-    static void CalculateHexOp(char* text, const void* data, std::uint32_t length,
-                               std::int32_t upperCase) {
-        ProduceHex<DigestSize, Form>(text, upperCase, [data, length](std::uint8_t* bytes) {
-            Calculate(bytes, data, length);
+    static void CalculateHex(char* text, const void* data, std::uint32_t length,
+                             std::int32_t upperCase) {
+        ProduceHex<D.digestSize, D.hexForm>(text, upperCase, [data, length](std::uint8_t* bytes) {
+            D.Calculate(bytes, data, length);
         });
     }
 
     static constexpr AlgorithmDescriptor descriptor{
-        DigestSize, BlockSize, ContextSize, InitOp,     InitExOp,
-        UpdateOp,   FinalOp,   Calculate,   FinalHexOp, CalculateHexOp};
+        D.digestSize, D.blockSize, D.contextSize, D.Init,   D.InitEx,
+        D.Update,     D.Final,     D.Calculate,   FinalHex, CalculateHex};
 };
 
 // A row whose algorithm the library does not compute: every operation takes

@@ -1,27 +1,26 @@
 // SHA-512 (row 3, 64-byte digest) and SHA-384 (row 4, 48-byte digest) of
 // FIPS 180-2, 128-byte blocks. Both share one context layout, one Update and
-// one compression function; each has its own Init, Final and Calculate.
+// one block function; each has its own Init, Final and Calculate.
 #ifndef QUANDREL_DIGEST_SHA512_H
 #define QUANDREL_DIGEST_SHA512_H
 
 #include <cstdint>
 
-#include "byte_count.h"
+#include "description.h"
 
 namespace digest {
 
 struct Sha512Context {
-    std::uint64_t state[8];    // H0 to H7
+    std::uint8_t state[64];    // H0 to H7: 64-bit words
     std::uint8_t buffer[128];  // an incomplete block, from its start
-    ByteCount128 count;        // bytes absorbed since Init, modulo 2^128
+    std::uint8_t count[16];    // bytes absorbed since Init, modulo 2^128, low half first
 };
-static_assert(sizeof(Sha512Context) == 208, "SHA-512 context must match its table row");
-
 // A SHA-384 context must be finished by Sha384Final.
 using Sha384Context = Sha512Context;
 
 // Shared by both rows.
 void Sha512Update(Sha512Context* ctx, const void* data, std::uint32_t length);
+KernelChoice* Sha512Kernels();
 
 void Sha512Init(Sha512Context* ctx);
 void Sha512Final(Sha512Context* ctx, std::uint8_t digest[64]);
@@ -30,6 +29,14 @@ void Sha512Calculate(std::uint8_t digest[64], const void* data, std::uint32_t le
 void Sha384Init(Sha384Context* ctx);
 void Sha384Final(Sha384Context* ctx, std::uint8_t digest[48]);
 void Sha384Calculate(std::uint8_t digest[48], const void* data, std::uint32_t length);
+
+inline constexpr AlgorithmDescription Sha512Algorithm =
+    detail::Describe<Sha512Context, Sha512Init, Sha512Update, Sha512Final, Sha512Calculate>(
+        {3, "SHA-512", 64, 128, HexForm::InPlace, /*offersHmac*/ true}, Sha512Kernels);
+inline constexpr AlgorithmDescription Sha384Algorithm =
+    detail::Describe<Sha384Context, Sha384Init, Sha512Update, Sha384Final, Sha384Calculate>(
+        {4, "SHA-384", 48, 128, HexForm::InPlace, /*offersHmac*/ true}, Sha512Kernels);
+static_assert(detail::IsRecordOf<Sha512Context, 208>(), "SHA-512 context must match its table row");
 
 }  // namespace digest
 

@@ -1,8 +1,7 @@
 #include "tiger.h"
 
-#include "block_buffer.h"
+#include "block_hash.h"
 #include "bytes.h"
-#include "row.h"
 
 namespace digest {
 
@@ -11,9 +10,8 @@ namespace {
 using detail::LoadLe64;
 using detail::TigerSboxes;
 
-constexpr std::uint64_t kInitialA = 0x0123456789ABCDEFull;
-constexpr std::uint64_t kInitialB = 0xFEDCBA9876543210ull;
-constexpr std::uint64_t kInitialC = 0xF096A5B4C3B2E187ull;
+constexpr std::uint64_t kInitial[3] = {0x0123456789ABCDEFull, 0xFEDCBA9876543210ull,
+                                       0xF096A5B4C3B2E187ull};
 
 #define T1(v, k) TigerSboxes[0][std::uint8_t((v) >> (8 * (k)))]
 #define T2(v, k) TigerSboxes[1][std::uint8_t((v) >> (8 * (k)))]
@@ -55,22 +53,24 @@ constexpr std::uint64_t kInitialC = 0xF096A5B4C3B2E187ull;
     x6 += x5;                                 \
     x7 -= x6 ^ 0x0123456789ABCDEFull;
 
-void Transform(TigerContext* ctx, const std::uint8_t* block) {
-    std::uint64_t x0 = LoadLe64(block), x1 = LoadLe64(block + 8), x2 = LoadLe64(block + 16),
-                  x3 = LoadLe64(block + 24), x4 = LoadLe64(block + 32),
-                  x5 = LoadLe64(block + 40), x6 = LoadLe64(block + 48),
-                  x7 = LoadLe64(block + 56);
-    std::uint64_t a = ctx->state[0], b = ctx->state[1], c = ctx->state[2];
+void TigerBlocksPortable(std::uint64_t* state, const std::uint8_t* block, std::size_t count) {
+    for (; count > 0; --count, block += 64) {
+        std::uint64_t x0 = LoadLe64(block), x1 = LoadLe64(block + 8), x2 = LoadLe64(block + 16),
+                      x3 = LoadLe64(block + 24), x4 = LoadLe64(block + 32),
+                      x5 = LoadLe64(block + 40), x6 = LoadLe64(block + 48),
+                      x7 = LoadLe64(block + 56);
+        std::uint64_t a = state[0], b = state[1], c = state[2];
 
-    PASS(a, b, c, 5)
-    KEY_SCHEDULE
-    PASS(c, a, b, 7)
-    KEY_SCHEDULE
-    PASS(b, c, a, 9)
+        PASS(a, b, c, 5)
+        KEY_SCHEDULE
+        PASS(c, a, b, 7)
+        KEY_SCHEDULE
+        PASS(b, c, a, 9)
 
-    ctx->state[0] ^= a;
-    ctx->state[1] = b - ctx->state[1];
-    ctx->state[2] += c;
+        state[0] ^= a;
+        state[1] = b - state[1];
+        state[2] += c;
+    }
 }
 
 #undef T1
@@ -81,31 +81,33 @@ void Transform(TigerContext* ctx, const std::uint8_t* block) {
 #undef PASS
 #undef KEY_SCHEDULE
 
+KernelSlot<Blocks64, 1> kernels({{"portable", TigerBlocksPortable, Always}});
+
+struct Tiger {
+    using Context = TigerContext;
+    using Word = std::uint64_t;
+    static constexpr auto kOrder = detail::LittleEndian;
+    static constexpr std::uint8_t kPadMarker = 0x01;
+    static constexpr std::size_t kLengthBytes = 8;
+    static KernelSlot<Blocks64, 1>& Kernels() { return kernels; }
+};
+
 }  // namespace
 
-void TigerInit(TigerContext* ctx) {
-    ctx->state[0] = kInitialA;
-    ctx->state[1] = kInitialB;
-    ctx->state[2] = kInitialC;
-    ctx->count = 0;
-}
+KernelChoice* TigerKernels() { return &kernels; }
+
+void TigerInit(TigerContext* ctx) { detail::BlockInit<Tiger>(ctx, kInitial); }
 
 void TigerUpdate(TigerContext* ctx, const void* data, std::uint32_t length) {
-    detail::UpdateBlocks<64, TigerContext, Transform>(ctx, data, length);
+    detail::BlockUpdate<Tiger>(ctx, data, length);
 }
 
 void TigerFinal(TigerContext* ctx, std::uint8_t digest[24]) {
-    const std::uint64_t bits = ctx->count << 3;
-    detail::PadBlocks<64, 8, TigerContext, Transform>(ctx, 0x01);
-    detail::StoreLe64(ctx->buffer + 56, bits);
-    Transform(ctx, ctx->buffer);
-    for (int i = 0; i < 3; ++i) detail::StoreLe64(digest + 8 * i, ctx->state[i]);
-    TigerInit(ctx);
+    detail::BlockFinal<Tiger>(ctx, digest, 24, kInitial);
 }
 
 void TigerCalculate(std::uint8_t digest[24], const void* data, std::uint32_t length) {
-    detail::CalculateOneShot<TigerContext, TigerInit, TigerUpdate, TigerFinal>(digest, data,
-                                                                              length);
+    detail::CalculateOneShot<TigerContext, TigerInit, TigerUpdate, TigerFinal>(digest, data, length);
 }
 
 }  // namespace digest

@@ -5,19 +5,26 @@
 
 #include <cstdint>
 
+#include "description.h"
+
 namespace digest {
 
 struct TigerContext {
-    std::uint64_t state[3];   // a, b, c
+    std::uint8_t state[24];   // a, b, c: 64-bit words
     std::uint8_t buffer[64];  // an incomplete block, from its start
-    std::uint64_t count;      // bytes absorbed since Init, modulo 2^64
+    std::uint8_t count[8];    // bytes absorbed since Init, modulo 2^64
 };
-static_assert(sizeof(TigerContext) == 96, "Tiger context must match its table row");
 
 void TigerInit(TigerContext* ctx);
 void TigerUpdate(TigerContext* ctx, const void* data, std::uint32_t length);
 void TigerFinal(TigerContext* ctx, std::uint8_t digest[24]);
 void TigerCalculate(std::uint8_t digest[24], const void* data, std::uint32_t length);
+KernelChoice* TigerKernels();
+
+inline constexpr AlgorithmDescription TigerAlgorithm =
+    detail::Describe<TigerContext, TigerInit, TigerUpdate, TigerFinal, TigerCalculate>(
+        {5, "Tiger", 24, 64, HexForm::InPlace, /*offersHmac*/ true}, TigerKernels);
+static_assert(detail::IsRecordOf<TigerContext, 96>(), "Tiger context must match its table row");
 
 namespace detail {
 // The four published S-boxes t1 to t4.

@@ -1,49 +1,62 @@
 #include "calculator.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "file_reader.h"
 #include "hasher.h"
 #include "hex_decode.h"
 #include "hmac_hasher.h"
+#include "pieces.h"
+#include "selectable.h"
 
 namespace engine {
 
 namespace {
 
-// The selectable algorithms in selection order: how to make the plain hasher
-// and, for rows that offer it, the HMAC hasher.
-struct SelectableAlgorithm {
-    std::unique_ptr<Hasher> (*makePlain)();
-    std::unique_ptr<Hasher> (*makeHmac)(const std::uint8_t* key, std::uint32_t keyLength);
-};
-
-template <class H>
-std::unique_ptr<Hasher> Make() {
-    return std::make_unique<H>();
+// How to make the hashers of selection index I: the plain one, and the HMAC
+// one for algorithms that offer it.
+template <std::size_t I>
+std::unique_ptr<Hasher> MakePlain() {
+    return std::make_unique<PlainHasher<*SelectableAlgorithms[I].algorithm>>();
 }
 
-template <class H>
-std::unique_ptr<Hasher> MakeHmac(const std::uint8_t* key, std::uint32_t keyLength) {
-    return std::make_unique<H>(key, keyLength);
+template <std::size_t I>
+std::unique_ptr<Hasher> MakeHmac(const std::uint8_t* key, std::size_t keyLength) {
+    return std::make_unique<HmacHasherOf<*SelectableAlgorithms[I].algorithm>>(key, keyLength);
 }
 
-const SelectableAlgorithm kSelectable[SelectableAlgorithmCount] = {
-    {Make<Md5Hasher>, MakeHmac<HmacMd5Hasher>},              // 0 MD5
-    {Make<Md4Hasher>, MakeHmac<HmacMd4Hasher>},              // 1 MD4
-    {Make<Sha1Hasher>, MakeHmac<HmacSha1Hasher>},            // 2 SHA-1
-    {Make<Sha256Hasher>, MakeHmac<HmacSha256Hasher>},        // 3 SHA-256
-    {Make<Sha384Hasher>, MakeHmac<HmacSha384Hasher>},        // 4 SHA-384
-    {Make<Sha512Hasher>, MakeHmac<HmacSha512Hasher>},        // 5 SHA-512
-    {Make<Ripemd160Hasher>, MakeHmac<HmacRipemd160Hasher>},  // 6 RIPEMD-160
-    {Make<PanamaHasher>, MakeHmac<HmacPanamaHasher>},        // 7 PANAMA
-    {Make<TigerHasher>, MakeHmac<HmacTigerHasher>},          // 8 Tiger
-    {Make<Md2Hasher>, nullptr},                              // 9 MD2
-    {Make<Adler32Hasher>, nullptr},                          // 10 Adler-32
-    {Make<Crc32Hasher>, nullptr},                            // 11 CRC-32
-    {Make<EdonkeyHasher>, nullptr},                          // 12 eDonkey/eMule
+struct HasherMakers {
+    std::unique_ptr<Hasher> (*plain)();
+    std::unique_ptr<Hasher> (*hmac)(const std::uint8_t* key, std::size_t keyLength);
 };
+
+template <std::size_t I>
+constexpr HasherMakers MakersOf() {
+    if constexpr (SelectableAlgorithms[I].offersHmac()) {
+        return {MakePlain<I>, MakeHmac<I>};
+    } else {
+        return {MakePlain<I>, nullptr};
+    }
+}
+
+template <std::size_t... I>
+constexpr std::array<HasherMakers, sizeof...(I)> MakersFor(std::index_sequence<I...>) {
+    return {{MakersOf<I>()...}};
+}
+
+constexpr auto kMakers = MakersFor(std::make_index_sequence<SelectableAlgorithmCount>());
+
+constexpr std::uint32_t kLargestDigest = [] {
+    std::uint32_t largest = 0;
+    for (const SelectableAlgorithm& a : SelectableAlgorithms) {
+        largest = std::max(largest, a.algorithm->digestSize);
+    }
+    return largest;
+}();
 
 constexpr std::uint32_t kChunkSize = 8192;
 
@@ -71,25 +84,29 @@ private:
 // The bytes a text or hex string stands for, in one heap buffer.
 struct Bytes {
     std::unique_ptr<std::uint8_t[]> data;
-    std::uint32_t length = 0;
+    std::size_t length = 0;
 };
 
+// Hex text must have passed CheckHex; it decodes in pieces of an even number
+// of digits, since the decoder counts in 32 bits.
 Bytes ToBytes(const char* text, bool hex) {
-    const auto count = std::uint32_t(std::strlen(text));
+    const std::size_t count = std::strlen(text);
     Bytes bytes;
     bytes.length = hex ? count / 2 : count;
     bytes.data.reset(new std::uint8_t[bytes.length]);
     if (hex) {
-        HexDecode(bytes.data.get(), text, count);
+        std::size_t done = 0;
+        FeedInPieces(bytes.data.get(), bytes.length, [&](std::uint8_t* out, std::uint32_t n) {
+            HexDecode(out, text + 2 * done, 2 * n);
+            done += n;
+        });
     } else {
         std::memcpy(bytes.data.get(), text, count);
     }
     return bytes;
 }
 
-bool IsEvenHexString(const char* text) {
-    return IsEvenHex(text, std::uint32_t(std::strlen(text)));
-}
+bool IsEvenHexString(const char* text) { return CheckHex(text, std::strlen(text)).ok(); }
 
 }  // namespace
 
@@ -114,13 +131,13 @@ int Calculator::Run(int dataFormat, const char* data, int hmac, int keyFormat, c
     HasherSlots slots;
     if (hmac == 0) {
         for (int i = 0; i < SelectableAlgorithmCount; ++i) {
-            if (selection[i] != 0) slots[i] = kSelectable[i].makePlain();
+            if (selection[i] != 0) slots[i] = kMakers[i].plain();
         }
     } else {
         const Bytes keyBytes = ToBytes(key, keyFormat == KeyHex);
         for (int i = 0; i < SelectableAlgorithmCount; ++i) {
-            if (selection[i] != 0 && kSelectable[i].makeHmac != nullptr) {
-                slots[i] = kSelectable[i].makeHmac(keyBytes.data.get(), keyBytes.length);
+            if (selection[i] != 0 && kMakers[i].hmac != nullptr) {
+                slots[i] = kMakers[i].hmac(keyBytes.data.get(), keyBytes.length);
             }
         }
     }
@@ -130,7 +147,10 @@ int Calculator::Run(int dataFormat, const char* data, int hmac, int keyFormat, c
         status = DigestFile(slots, data);
     } else {
         const Bytes bytes = ToBytes(data, dataFormat == DataHex);
-        status = DigestBuffer(slots, bytes.data.get(), bytes.length);
+        FeedInPieces(
+            bytes.data.get(), bytes.length,
+            [&](const std::uint8_t* piece, std::uint32_t n) { DigestBuffer(slots, piece, n); });
+        status = StatusSuccess;
     }
     if (status != StatusSuccess) return status;
 
@@ -139,7 +159,7 @@ int Calculator::Run(int dataFormat, const char* data, int hmac, int keyFormat, c
     for (int i = 0; i < SelectableAlgorithmCount; ++i) {
         Hasher* hasher = slots[i].get();
         if (hasher == nullptr) continue;
-        char text[2 * 64 + 1];
+        char text[2 * kLargestDigest + 1];
         hasher->HexDigest(text);
         text[2 * hasher->DigestSize()] = '\0';
         entries[i] = text;

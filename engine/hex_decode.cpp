@@ -65,13 +65,13 @@ std::int32_t HexDecode(std::uint8_t* out, const char* text, std::uint32_t count)
     return std::int32_t(pairs + 1);
 }
 
-bool IsEvenHex(const char* text, std::uint32_t count) {
-    if (count % 2 != 0) return false;
+HexCheck CheckHex(const char* text, std::size_t count) {
     const auto* in = reinterpret_cast<const unsigned char*>(text);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (kLowNibble[in[i]] == kInvalid) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (kLowNibble[in[i]] == kInvalid) return {HexCheck::BadDigit, i};
     }
-    return true;
+    if (count % 2 != 0) return {HexCheck::OddLength, count};
+    return {HexCheck::Ok, 0};
 }
 
 }  // namespace engine

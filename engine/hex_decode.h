@@ -1,6 +1,7 @@
 #ifndef QUANDREL_ENGINE_HEX_DECODE_H
 #define QUANDREL_ENGINE_HEX_DECODE_H
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -13,9 +14,15 @@ namespace engine {
 // it stay written, nothing after it is touched.
 std::int32_t HexDecode(std::uint8_t* out, const char* text, std::uint32_t count);
 
-// True when `text` is an even number of hex digits, so HexDecode accepts all
-// of it and fills exactly count / 2 bytes.
-bool IsEvenHex(const char* text, std::uint32_t count);
+// Whether `text` is an even number of hex digits, so that HexDecode accepts
+// all of it and fills exactly count / 2 bytes; else the first character that
+// is not a hex digit, or an odd count.
+struct HexCheck {
+    enum Result { Ok, BadDigit, OddLength } result;
+    std::size_t position;  // of the bad digit; the count for an odd length
+    bool ok() const { return result == Ok; }
+};
+HexCheck CheckHex(const char* text, std::size_t count);
 
 }  // namespace engine
 

@@ -3,10 +3,12 @@
 #ifndef QUANDREL_ENGINE_HMAC_HASHER_H
 #define QUANDREL_ENGINE_HMAC_HASHER_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "digest/hmac.h"
 #include "hasher.h"
+#include "pieces.h"
 
 namespace engine {
 
@@ -27,35 +29,45 @@ private:
     digest::HmacContext* record_;
 };
 
-// Holds the record of row `Id`, whose context and block sizes are given, and
-// keys it on construction; the key is not kept.
-template <digest::AlgorithmId Id, std::int32_t Size, std::uint32_t ContextSize,
-          std::uint32_t BlockSize>
+// Holds the record of the algorithm and keys it on construction; the key is
+// not kept.
+template <const digest::AlgorithmDescription& D>
 class HmacHasherOf final : public HmacHasher {
-public:
-    static constexpr std::uint32_t RecordSize = digest::HmacRecordSize(ContextSize, BlockSize);
+    static_assert(D.blockSize >= 8, "the generic HMAC refuses blocks below 8 bytes");
 
-    HmacHasherOf(const std::uint8_t* key, std::uint32_t keyLength)
-        : HmacHasher(reinterpret_cast<digest::HmacContext*>(storage_.bytes)) {
-        // Cannot refuse: every row below has a block of at least 8 bytes.
-        digest::HmacInit(storage_.record(), Id, key, keyLength);
+public:
+    static constexpr std::uint32_t RecordSize = digest::HmacRecordSize(D.contextSize, D.blockSize);
+
+    HmacHasherOf(const std::uint8_t* key, std::size_t keyLength) : HmacHasher(storage_.record()) {
+        if (keyLength > UINT32_MAX) {
+            // Too long for one call; a key longer than the block stands for
+            // its digest anyway, so digest it here in pieces.
+            std::uint8_t context[D.contextSize], keyDigest[D.digestSize];
+            D.Init(context);
+            FeedInPieces(key, keyLength, [&context](const std::uint8_t* piece, std::uint32_t n) {
+                D.Update(context, piece, n);
+            });
+            D.Final(context, keyDigest);
+            digest::HmacInit(storage_.record(), D.row, keyDigest, D.digestSize);
+        } else {
+            digest::HmacInit(storage_.record(), D.row, key, std::uint32_t(keyLength));
+        }
     }
-    std::int32_t DigestSize() const override { return Size; }
+    std::int32_t DigestSize() const override { return D.digestSize; }
 
 private:
-    digest::HmacStorage<ContextSize, BlockSize> storage_;
+    digest::HmacStorage<D.contextSize, D.blockSize> storage_;
 };
 
-// Digest, context and block sizes of each row.
-using HmacMd5Hasher = HmacHasherOf<digest::id::Md5, 16, 88, 64>;
-using HmacMd4Hasher = HmacHasherOf<digest::id::Md4, 16, 88, 64>;
-using HmacSha1Hasher = HmacHasherOf<digest::id::Sha1, 20, 92, 64>;
-using HmacSha256Hasher = HmacHasherOf<digest::id::Sha256, 32, 104, 64>;
-using HmacSha384Hasher = HmacHasherOf<digest::id::Sha384, 48, 208, 128>;
-using HmacSha512Hasher = HmacHasherOf<digest::id::Sha512, 64, 208, 128>;
-using HmacRipemd160Hasher = HmacHasherOf<digest::id::Ripemd160, 20, 92, 64>;
-using HmacPanamaHasher = HmacHasherOf<digest::id::Panama, 32, 1280, 32>;
-using HmacTigerHasher = HmacHasherOf<digest::id::Tiger, 24, 96, 64>;
+using HmacMd5Hasher = HmacHasherOf<digest::Md5Algorithm>;
+using HmacMd4Hasher = HmacHasherOf<digest::Md4Algorithm>;
+using HmacSha1Hasher = HmacHasherOf<digest::Sha1Algorithm>;
+using HmacSha256Hasher = HmacHasherOf<digest::Sha256Algorithm>;
+using HmacSha384Hasher = HmacHasherOf<digest::Sha384Algorithm>;
+using HmacSha512Hasher = HmacHasherOf<digest::Sha512Algorithm>;
+using HmacRipemd160Hasher = HmacHasherOf<digest::Ripemd160Algorithm>;
+using HmacPanamaHasher = HmacHasherOf<digest::PanamaAlgorithm>;
+using HmacTigerHasher = HmacHasherOf<digest::TigerAlgorithm>;
 
 }  // namespace engine
 

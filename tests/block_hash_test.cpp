@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "digest/bytes.h"
 #include "digest_support.h"
 
 namespace {
@@ -12,13 +13,12 @@ namespace {
 using testsupport::Pattern;
 using testsupport::ToHex;
 
-std::uint64_t Value(const digest::ByteCount64& count) {
-    return std::uint64_t(count.high) << 32 | count.low;
-}
-void Assign(digest::ByteCount64& count, std::uint64_t value) {
-    count.low = std::uint32_t(value);
-    count.high = std::uint32_t(value >> 32);
-}
+using digest::detail::LoadLe64;
+using digest::detail::StoreLe64;
+
+// A 64-bit count is two 32-bit halves, low half first: a little-endian number.
+std::uint64_t Value(const std::uint8_t (&count)[8]) { return LoadLe64(count); }
+void Assign(std::uint8_t (&count)[8], std::uint64_t value) { StoreLe64(count, value); }
 
 // The byte count after `length` bytes on a count of `start`.
 template <class Context, void (*Init)(Context*),
@@ -95,11 +95,11 @@ std::pair<std::uint64_t, std::uint64_t> Sha512CountAfter(std::uint64_t low, std:
                                                          std::uint32_t length) {
     digest::Sha512Context ctx;
     digest::Sha512Init(&ctx);
-    ctx.count.low = low;
-    ctx.count.high = high;
+    StoreLe64(ctx.count, low);
+    StoreLe64(ctx.count + 8, high);
     const std::string bytes = Pattern(length);
     digest::Sha512Update(&ctx, bytes.data(), length);
-    return {ctx.count.low, ctx.count.high};
+    return {LoadLe64(ctx.count), LoadLe64(ctx.count + 8)};
 }
 
 TEST(ByteCount128, CarriesThroughAllFourWordsAndWraps) {
@@ -129,12 +129,12 @@ TEST(ByteCount128, LengthFieldHoldsAll128Bits) {
         for (auto* finish : {digest::Sha512Final, digest::Sha384Final}) {
             digest::Sha512Context ctx;
             digest::Sha512Init(&ctx);
-            ctx.count.low = c.low;
-            ctx.count.high = c.high;
+            StoreLe64(ctx.count, c.low);
+            StoreLe64(ctx.count + 8, c.high);
             std::uint8_t digest[64];
             finish(&ctx, digest);
             EXPECT_EQ(ToHex(ctx.buffer + 112, 16), c.field);
-            EXPECT_EQ(ctx.count.low | ctx.count.high, 0u);
+            EXPECT_EQ(LoadLe64(ctx.count) | LoadLe64(ctx.count + 8), 0u);
         }
     }
 }

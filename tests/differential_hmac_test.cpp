@@ -124,7 +124,7 @@ TEST_P(HmacOracle, RandomKeysAndMessages) {
         const std::size_t keyLength =
             i % 3 == 0 ? block + i % 2 : rng() % (2 * block + 20);
         const std::string key = oracle::RandomBytes(rng, keyLength);
-        alignas(digest::ContextAlignment) std::uint8_t storage[digest::HmacLargestRecordSize];
+        std::uint8_t storage[digest::HmacLargestRecordSize];
         auto* record = reinterpret_cast<digest::HmacContext*>(storage);
         ASSERT_EQ(digest::HmacInit(record, id, key.data(), std::uint32_t(key.size())), 1);
         for (int m = 0; m < 3; ++m) {

@@ -68,13 +68,24 @@ TEST(HexDecode, EveryByteValueRoundTrips) {
     for (int b = 0; b < 256; ++b) EXPECT_EQ(out[b], b);
 }
 
-TEST(IsEvenHex, AcceptsExactlyWhatDecodesWhole) {
-    const std::pair<const char*, bool> cases[] = {
-        {"", true},     {"00", true},    {"AbCdEf09", true}, {"0", false},
-        {"abc", false}, {"0g", false},   {"12 3", false},    {"12 34", false},
+TEST(CheckHex, AcceptsExactlyWhatDecodesWholeAndNamesTheFault) {
+    using engine::HexCheck;
+    const struct {
+        const char* text;
+        HexCheck::Result result;
+        std::size_t position;
+    } cases[] = {
+        {"", HexCheck::Ok, 0},           {"00", HexCheck::Ok, 0},
+        {"AbCdEf09", HexCheck::Ok, 0},   {"0", HexCheck::OddLength, 1},
+        {"abc", HexCheck::OddLength, 3}, {"0g", HexCheck::BadDigit, 1},
+        {"12 3", HexCheck::BadDigit, 2}, {"12 34", HexCheck::BadDigit, 2},
+        {"x", HexCheck::BadDigit, 0},
     };
-    for (const auto& [text, even] : cases) {
-        EXPECT_EQ(engine::IsEvenHex(text, std::uint32_t(std::strlen(text))), even) << text;
+    for (const auto& c : cases) {
+        const HexCheck check = engine::CheckHex(c.text, std::strlen(c.text));
+        EXPECT_EQ(check.result, c.result) << c.text;
+        EXPECT_EQ(check.position, c.position) << c.text;
+        EXPECT_EQ(check.ok(), c.result == HexCheck::Ok) << c.text;
     }
 }
 

@@ -19,7 +19,7 @@ using testsupport::ToHex;
 
 // Storage for the record of any row.
 struct AnyRecord {
-    alignas(digest::ContextAlignment) std::uint8_t bytes[digest::HmacLargestRecordSize];
+    std::uint8_t bytes[digest::HmacLargestRecordSize];
     digest::HmacContext* get() { return reinterpret_cast<digest::HmacContext*>(bytes); }
 };
 

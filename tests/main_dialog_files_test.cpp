@@ -2,6 +2,7 @@
 // tooltip, the help file and the logo link, on the real window.
 #include <gtest/gtest.h>
 
+#include "engine/selectable.h"
 #include "ui/win32.h"
 
 #include <commctrl.h>
@@ -25,7 +26,8 @@ namespace {
 
 using ui::MainDialog;
 
-enum Row { Md5 = 0, Md4 = 1 };
+const int Md5 = engine::SelectionIndexOf(digest::Md5Algorithm);
+const int Md4 = engine::SelectionIndexOf(digest::Md4Algorithm);
 enum DataFormatIndex { FormatFile = 0, FormatText = 1 };
 
 const char kMd5Abc[] = "900150983cd24fb0d6963f7d28e17f72";

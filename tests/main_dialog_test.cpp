@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/selectable.h"
 #include "ui/dialog.h"
 #include "ui/main_dialog.h"
 #include "ui/profile.h"
@@ -21,8 +22,16 @@ namespace {
 
 using ui::MainDialog;
 
-// Rows in selection order.
-enum Row { Md5, Md4, Sha1, Sha256, Sha384, Sha512, Ripemd160, Panama, Tiger, Md2, Adler32, Crc32, Edonkey };
+// Rows by their place in the engine's list.
+using engine::SelectionIndexOf;
+const int Md5 = SelectionIndexOf(digest::Md5Algorithm);
+const int Md4 = SelectionIndexOf(digest::Md4Algorithm);
+const int Sha1 = SelectionIndexOf(digest::Sha1Algorithm);
+const int Ripemd160 = SelectionIndexOf(digest::Ripemd160Algorithm);
+const int Md2 = SelectionIndexOf(digest::Md2Algorithm);
+const int Adler32 = SelectionIndexOf(digest::Adler32Algorithm);
+const int Crc32 = SelectionIndexOf(digest::Crc32Algorithm);
+const int Edonkey = SelectionIndexOf(digest::EdonkeyAlgorithm);
 enum DataFormatIndex { FormatFile = 0, FormatText = 1, FormatHex = 2 };
 enum KeyFormatIndex { KeyText = 0, KeyHex = 1 };
 
@@ -105,7 +114,7 @@ TEST_F(MainDialogTest, OpensWithFileFormatDefaultTicksAndNoResults) {
     EXPECT_FALSE(Enabled(IDC_KEY_FORMAT));
     EXPECT_FALSE(Enabled(IDC_KEY));
     for (int row = 0; row < MainDialog::kRowCount; ++row) {
-        const bool byDefault = row == Md5 || row == Sha1 || row == Ripemd160 || row == Crc32;
+        const bool byDefault = engine::SelectableAlgorithms[row].tickedByDefault;
         EXPECT_EQ(Checked(MainDialog::kRows[row].checkId), byDefault) << "row " << row;
         EXPECT_TRUE(Visible(MainDialog::kRows[row].checkId)) << "row " << row;
         EXPECT_EQ(Result(row), "") << "row " << row;
@@ -317,7 +326,12 @@ TEST_F(MainDialogTest, HmacHidesTheRowsWithoutHmacAndKeepsTheirTicks) {
     Click(IDC_HMAC, true);
     EXPECT_TRUE(dialog.hmacChecked);
     for (int id : rowsWithoutHmac) EXPECT_FALSE(Visible(id)) << id;
-    for (int row = Md5; row <= Tiger; ++row) EXPECT_TRUE(Visible(MainDialog::kRows[row].checkId));
+    // The engine's list decides which rows stay.
+    for (int row = 0; row < MainDialog::kRowCount; ++row) {
+        const bool offersHmac = engine::SelectableAlgorithms[row].offersHmac();
+        EXPECT_EQ(Visible(MainDialog::kRows[row].checkId), offersHmac) << row;
+        EXPECT_EQ(Visible(MainDialog::kRows[row].resultId), offersHmac) << row;
+    }
     EXPECT_TRUE(Visible(IDC_LINE_BOTTOM));
     EXPECT_TRUE(Enabled(IDC_KEY_FORMAT));
     EXPECT_TRUE(Enabled(IDC_KEY));

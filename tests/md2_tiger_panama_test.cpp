@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "digest/bytes.h"
 #include "digest_support.h"
 
 namespace {
+
+using digest::detail::LoadLe32;
+using digest::detail::LoadLe64;
+using digest::detail::StoreLe64;
 
 using digest::AlgorithmId;
 using testsupport::CalculateHex;
@@ -149,9 +154,9 @@ void ExpectCounts() {
     for (const Case& c : cases) {
         Context ctx;
         Init(&ctx);
-        ctx.count = c.start;
+        StoreLe64(ctx.count, c.start);
         Update(&ctx, bytes.data(), c.length);
-        EXPECT_EQ(ctx.count, c.expected) << c.start;
+        EXPECT_EQ(LoadLe64(ctx.count), c.expected) << c.start;
     }
 }
 
@@ -165,8 +170,8 @@ TEST(Tiger, BitLengthWrapsModulo2To64) {
     digest::TigerContext a, b;
     digest::TigerInit(&a);
     digest::TigerInit(&b);
-    a.count = 64;
-    b.count = (std::uint64_t(1) << 61) + 64;
+    StoreLe64(a.count, 64);
+    StoreLe64(b.count, (std::uint64_t(1) << 61) + 64);
     std::uint8_t da[24], db[24];
     digest::TigerFinal(&a, da);
     digest::TigerFinal(&b, db);
@@ -203,11 +208,11 @@ TEST(Panama, OnePushPerWholeBlock) {
         digest::PanamaInit(&ctx);
         const std::string message = Pattern(c.length);
         digest::PanamaUpdate(&ctx, message.data(), c.length);
-        EXPECT_EQ(ctx.tap, c.tap) << c.length;
+        EXPECT_EQ(LoadLe32(ctx.tap), c.tap) << c.length;
         std::uint8_t digest[32];
         digest::PanamaFinal(&ctx, digest);
-        EXPECT_EQ(ctx.tap, 0u);
-        EXPECT_EQ(ctx.count, 0u);
+        EXPECT_EQ(LoadLe32(ctx.tap), 0u);
+        EXPECT_EQ(LoadLe64(ctx.count), 0u);
     }
 }
 
@@ -221,7 +226,7 @@ TEST(Md2, FillCountAndCompression) {
         digest::Md2Init(&ctx);
         const std::string message = Pattern(c.length);
         digest::Md2Update(&ctx, message.data(), c.length);
-        EXPECT_EQ(ctx.fill, c.fill) << c.length;
+        EXPECT_EQ(LoadLe32(ctx.fill), c.fill) << c.length;
         const std::uint8_t zero[16] = {};
         EXPECT_EQ(std::memcmp(ctx.x, zero, 16) != 0, c.compressed) << c.length;
         EXPECT_EQ(std::memcmp(ctx.checksum, zero, 16) != 0, c.compressed) << c.length;

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "digest/bytes.h"
 #include "digest_support.h"
 
 namespace {
+
+using digest::detail::LoadLe32;
+using digest::detail::LoadLe64;
+using digest::detail::StoreLe64;
 
 using digest::AlgorithmId;
 using testsupport::Pattern;
@@ -50,10 +55,10 @@ template <class Context, void (*Init)(Context*), void (*Update)(Context*, const 
 void ExpectCountAfter(std::uint64_t start, std::uint32_t length, std::uint64_t expected) {
     Context ctx;
     Init(&ctx);
-    ctx.count = start;
+    StoreLe64(ctx.count, start);
     const std::string bytes = Pattern(length);
     Update(&ctx, bytes.data(), length);
-    EXPECT_EQ(ctx.count, expected) << start;
+    EXPECT_EQ(LoadLe64(ctx.count), expected) << start;
 }
 
 TEST(Md5Md4, ByteCountCarriesAndWraps) {
@@ -71,10 +76,15 @@ TEST(Md5Md4, ByteCountCarriesAndWraps) {
 TEST(Md5Md4, ByteCountLayoutIsLowHalfFirst) {
     digest::Md5Context ctx;
     digest::Md5Init(&ctx);
-    ctx.count = 0x0000000500000007ull;
-    const auto* halves = reinterpret_cast<const std::uint32_t*>(&ctx.count);
-    EXPECT_EQ(halves[0], 7u);
-    EXPECT_EQ(halves[1], 5u);
+    const std::string bytes = Pattern(7);
+    digest::Md5Update(&ctx, bytes.data(), 7);
+    // 7 bytes: the low half is 7, the high half 0, low half first.
+    EXPECT_EQ(LoadLe32(ctx.count), 7u);
+    EXPECT_EQ(LoadLe32(ctx.count + 4), 0u);
+    StoreLe64(ctx.count, (std::uint64_t(5) << 32) - 1);
+    digest::Md5Update(&ctx, bytes.data(), 1);
+    EXPECT_EQ(LoadLe32(ctx.count), 0u);
+    EXPECT_EQ(LoadLe32(ctx.count + 4), 5u);
     EXPECT_EQ(offsetof(digest::Md5Context, count), 80u);
 }
 
@@ -87,8 +97,8 @@ TEST(Md5Md4, BitLengthWrapsModulo2To64) {
         digest::Md5Context a, b;  // MD4 shares the layout
         row.Init(&a);
         row.Init(&b);
-        a.count = 64;
-        b.count = (std::uint64_t(1) << 61) + 64;
+        StoreLe64(a.count, 64);
+        StoreLe64(b.count, (std::uint64_t(1) << 61) + 64);
         std::uint8_t da[16], db[16];
         row.Final(&a, da);
         row.Final(&b, db);

@@ -6,6 +6,7 @@
 
 #include "digest/hmac.h"
 #include "engine/calculator.h"
+#include "engine/selectable.h"
 #include "run_support.h"
 
 namespace {
@@ -48,12 +49,22 @@ TEST(RunHmac, OnlyRowsWithoutHmacSelectedGivesThirteenEmptyEntries) {
     EXPECT_EQ(RunOk(r), Results(kCount));
 }
 
-// Row of the table behind each selection index 0 to 8.
-const digest::AlgorithmId kHmacRows[] = {
-    digest::id::Md5,    digest::id::Md4,    digest::id::Sha1,
-    digest::id::Sha256, digest::id::Sha384, digest::id::Sha512,
-    digest::id::Ripemd160, digest::id::Panama, digest::id::Tiger,
-};
+// MD2, Adler-32, CRC-32 and eDonkey/eMule are the selectable algorithms
+// without an HMAC form, and MD5, SHA-1, RIPEMD-160 and CRC-32 are ticked by
+// default; the window takes both from this list.
+TEST(SelectableAlgorithms, OrderHmacAndDefaultTicks) {
+    const char* const names[] = {"MD5",    "MD4",        "SHA-1",  "SHA-256", "SHA-384",
+                                 "SHA-512", "RIPEMD-160", "PANAMA", "Tiger",   "MD2",
+                                 "Adler-32", "CRC-32",    "eDonkey/eMule"};
+    for (int i = 0; i < kCount; ++i) {
+        const engine::SelectableAlgorithm& a = engine::SelectableAlgorithms[i];
+        EXPECT_STREQ(a.name(), names[i]);
+        EXPECT_EQ(a.offersHmac(), i < 9) << a.name();
+        EXPECT_EQ(a.tickedByDefault, i == 0 || i == 2 || i == 6 || i == 11) << a.name();
+        EXPECT_EQ(engine::SelectionIndexOf(*a.algorithm), i);
+    }
+}
+
 
 std::string HmacHex(digest::AlgorithmId id, const std::string& key, const std::string& data) {
     char text[2 * 64 + 1] = {};
@@ -67,7 +78,7 @@ void ExpectHmacEntries(std::initializer_list<int> indexes) {
     const Results results = RunOk({DataText, data, 1, KeyText, key});
     ASSERT_EQ(results.size(), std::size_t(kCount));
     for (int i : indexes) {
-        EXPECT_EQ(results[i], HmacHex(kHmacRows[i], key, data)) << "entry " << i;
+        EXPECT_EQ(results[i], HmacHex(engine::SelectableAlgorithms[i].row(), key, data)) << "entry " << i;
     }
     for (int i = 9; i < kCount; ++i) EXPECT_EQ(results[i], "") << "entry " << i;
 }

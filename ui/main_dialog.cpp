@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/selectable.h"
 #include "message_box.h"
 #include "resource.h"
 #include "settings_values.h"
@@ -14,8 +15,7 @@ namespace {
 
 // Longest path the File format accepts, in characters.
 constexpr std::size_t kMaxPathLength = 260;
-// Rows 9 to 12 (MD2, Adler-32, CRC-32, eDonkey/eMule) have no HMAC form.
-constexpr int kFirstRowWithoutHmac = 9;
+using engine::SelectableAlgorithms;
 
 void RemoveSpaces(std::string& text) {
     std::string kept;
@@ -56,8 +56,10 @@ MainDialog::MainDialog(const Profile& settings)
           ResourceModule(), MAKEINTRESOURCEA(IDI_APPLICATION_ICON), IMAGE_ICON,
           GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED))),
       calculator(std::make_unique<engine::Calculator>()) {
-    // MD5, SHA-1, RIPEMD-160 and CRC-32 until the settings say otherwise.
-    for (int row : {0, 2, 6, 11}) algorithmChecked[row] = true;
+    // Until the settings say otherwise.
+    for (int row = 0; row < kRowCount; ++row) {
+        algorithmChecked[row] = SelectableAlgorithms[row].tickedByDefault;
+    }
 }
 
 MainDialog::~MainDialog() {
@@ -235,9 +237,11 @@ void MainDialog::ApplyHmacMode() {
     EnableWindow(Item(IDC_KEY), hmacChecked ? TRUE : FALSE);
     TakeSelectedText(IDC_KEY_FORMAT, keyFormatText);
 
-    // Hidden boxes keep their tick; the window keeps its size.
+    // Rows without an HMAC form hide; hidden boxes keep their tick and the
+    // window keeps its size.
     const int show = hmacChecked ? SW_HIDE : SW_SHOW;
-    for (int row = kFirstRowWithoutHmac; row < kRowCount; ++row) {
+    for (int row = 0; row < kRowCount; ++row) {
+        if (SelectableAlgorithms[row].offersHmac()) continue;
         ShowWindow(Item(kRows[row].checkId), show);
         ShowWindow(Item(kRows[row].resultId), show);
     }
@@ -246,10 +250,11 @@ void MainDialog::ApplyHmacMode() {
 }
 
 int MainDialog::CountSelectedAlgorithms() const {
-    const int rows = hmacChecked ? kFirstRowWithoutHmac : kRowCount;
     int count = 0;
-    for (int row = 0; row < rows; ++row) {
-        if (algorithmChecked[row]) ++count;
+    for (int row = 0; row < kRowCount; ++row) {
+        if (algorithmChecked[row] && (!hmacChecked || SelectableAlgorithms[row].offersHmac())) {
+            ++count;
+        }
     }
     return count;
 }
