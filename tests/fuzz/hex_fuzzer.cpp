@@ -1,4 +1,4 @@
-// The hex conversions: HexDecode and IsEvenHex against a small reference
+// The hex conversions: HexDecode and CheckHex against a small reference
 // decoder, on any text; HexEncode and HexEncodeReversed against a reference
 // encoder, and decoding what they wrote. Every buffer has exactly the
 // documented size, so a read or write past it is reported.
@@ -64,11 +64,19 @@ void CheckDecode(const std::string& text, std::size_t textOffset, std::size_t ou
     }
     FUZZ_CHECK(out.Intact(), detail + ", written in front of the buffer");
 
-    bool evenHex = text.size() % 2 == 0;
-    for (unsigned char c : text) evenHex = evenHex && DigitValue(c) >= 0;
-    FUZZ_CHECK(engine::IsEvenHex(reinterpret_cast<const char*>(in.data()),
-                                 std::uint32_t(text.size())) == evenHex,
-               detail);
+    // CheckHex names the first character that is not a digit, else an odd count.
+    engine::HexCheck expectedCheck{engine::HexCheck::Ok, 0};
+    for (std::size_t i = text.size(); i-- > 0;) {
+        if (DigitValue(text[i]) < 0) expectedCheck = {engine::HexCheck::BadDigit, i};
+    }
+    if (expectedCheck.ok() && text.size() % 2 != 0) {
+        expectedCheck = {engine::HexCheck::OddLength, text.size()};
+    }
+    const engine::HexCheck check =
+        engine::CheckHex(reinterpret_cast<const char*>(in.data()), text.size());
+    FUZZ_CHECK(check.result == expectedCheck.result, detail + ", CheckHex");
+    FUZZ_CHECK(check.ok() || check.position == expectedCheck.position,
+               detail + ", CheckHex position " + std::to_string(check.position));
 }
 
 void CheckEncode(const std::string& bytes, std::int32_t upperCase, std::size_t bytesOffset,

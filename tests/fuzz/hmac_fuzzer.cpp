@@ -88,8 +88,11 @@ void CheckRefused(AlgorithmId id, FuzzedDataProvider& input, const std::string& 
                where);
     FUZZ_CHECK(record.str() == before, where + ": HmacInit wrote into the record");
 
-    // Only the id: anything read past it is reported.
-    GuardedBytes holding(&id, kIdSize, offset);
+    // Only the id, least significant byte first: anything read past it is
+    // reported.
+    const std::uint8_t idBytes[kIdSize] = {std::uint8_t(id), std::uint8_t(id >> 8),
+                                           std::uint8_t(id >> 16), std::uint8_t(id >> 24)};
+    GuardedBytes holding(idBytes, kIdSize, offset);
     auto* ctx = reinterpret_cast<digest::HmacContext*>(holding.data());
     const std::string message = input.ConsumeRandomLengthString(256);
     GuardedBytes out(2 * 64 + 1, 0, 0x77);
@@ -100,7 +103,8 @@ void CheckRefused(AlgorithmId id, FuzzedDataProvider& input, const std::string& 
     FUZZ_CHECK(digest::HmacReset(ctx) == 0, where);
     FUZZ_CHECK(digest::HmacDigestSize(ctx) == 0, where);
     FUZZ_CHECK(out.str() == untouched, where + ": an operation wrote into a buffer");
-    FUZZ_CHECK(holding.str() == std::string(reinterpret_cast<const char*>(&id), kIdSize), where);
+    FUZZ_CHECK(holding.str() == std::string(reinterpret_cast<const char*>(idBytes), kIdSize),
+               where);
     CheckOneShotsRefuse(id, key, message, upperCase, where);
 }
 

@@ -6,7 +6,6 @@
 // File data comes from a file of this run's own folder, or names a missing
 // file, a file in a missing folder, or the folder itself.
 #include <fuzzer/FuzzedDataProvider.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
