@@ -13,11 +13,11 @@ sh "$ROOT/tools/build.sh" native
 
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 sh "$ROOT/tools/build.sh" asan
-(cd "$ROOT/build/asan" && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)")
+(cd "$ROOT/build/asan" && ctest --output-on-failure -j"$(nproc)")
 
 echo "== fuzz targets (libFuzzer, clang), a few seconds each over their seeds"
 sh "$ROOT/tools/build.sh" fuzz
-(cd "$ROOT/build/fuzz" && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)")
+(cd "$ROOT/build/fuzz" && ctest --output-on-failure -j"$(nproc)")
 
 echo "== Windows build (MinGW-w64), tests under Wine"
 sh "$ROOT/tools/build.sh" mingw

@@ -18,3 +18,10 @@ elseif(QUANDREL_SANITIZE)
   add_compile_options(${QUANDREL_SANITIZER_FLAGS})
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# What the instrumented tests run with: stack traces for undefined behaviour,
+# and AddressSanitizer's checks that are off by default (use of a returned
+# function's stack, the order of static initialisers).
+set(QUANDREL_SANITIZER_ENVIRONMENT
+  "ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+  "UBSAN_OPTIONS=print_stacktrace=1")

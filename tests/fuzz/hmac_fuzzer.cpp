@@ -79,6 +79,7 @@ void CheckOneShotsRefuse(AlgorithmId id, const std::string& key, const std::stri
 void CheckRefused(AlgorithmId id, FuzzedDataProvider& input, const std::string& key,
                   const void* keyPointer, std::size_t offset) {
     const std::string where = "refused id " + std::to_string(id);
+    FUZZ_CHECK(digest::HmacContextSize(id) == 0, where);
     const auto upperCase = input.ConsumeIntegral<std::int32_t>();
     GuardedBytes record(input.ConsumeIntegralInRange<std::size_t>(kIdSize, 2048), offset,
                         input.ConsumeIntegral<std::uint8_t>());
@@ -118,6 +119,7 @@ void CheckAccepted(AlgorithmId id, FuzzedDataProvider& input, const std::string&
     const std::string where =
         "id " + std::to_string(id) + ", key of " + std::to_string(key.size()) + " bytes";
 
+    FUZZ_CHECK(digest::HmacContextSize(id) == RecordSize(row), where);
     GuardedBytes record(RecordSize(row), offset, input.ConsumeIntegral<std::uint8_t>());
     auto* ctx = reinterpret_cast<digest::HmacContext*>(record.data());
     FUZZ_CHECK(digest::HmacInit(ctx, id, keyPointer, std::uint32_t(key.size())) == 1, where);

@@ -153,8 +153,10 @@ Case MakeCase(FuzzedDataProvider& input) {
     c.dataFormat = AnyOrUsual(input, 2);
     c.hmac = AnyOrUsual(input, 1);
     c.keyFormat = AnyOrUsual(input, 1);
+    // Not selected, selected as the window does, or any other non-zero byte.
     for (unsigned char& s : c.selection) {
-        s = input.ConsumeIntegralInRange(0, 2) == 0 ? 0 : input.ConsumeIntegral<unsigned char>();
+        const int kind = input.ConsumeIntegralInRange(0, 2);
+        s = kind == 0 ? 0 : kind == 1 ? 1 : input.ConsumeIntegral<unsigned char>();
     }
     c.key = MaybeHex(input);
 
