@@ -9,6 +9,8 @@ namespace fuzzsupport {
 
 namespace {
 
+using digest::AlgorithmId;
+
 constexpr std::uint8_t kUntouched = 0x55;
 
 bool AllUntouched(const GuardedBytes& bytes) {
@@ -18,9 +20,12 @@ bool AllUntouched(const GuardedBytes& bytes) {
 
 enum class Kind { Empty, Forward, Reversed };
 
-// A computed row's text is its digest in hex, bytes in order or last first.
-Kind Probe(digest::AlgorithmId id) {
+// What the row does, seen from outside: its CalculateHex writes the digest of
+// Calculate in hex, bytes in order or last first; or it writes nothing, and
+// then no other operation writes anything either.
+Kind Probe(AlgorithmId id) {
     const digest::AlgorithmDescriptor& row = digest::AlgorithmTable[id];
+    const std::string where = "row " + std::to_string(id);
     GuardedBytes text(2 * row.digestSize + 1, 0, kUntouched);
     row.CalculateHex(text.chars(), "abc", 3, 0);
     if (!AllUntouched(text)) {
@@ -29,9 +34,9 @@ Kind Probe(digest::AlgorithmId id) {
         const std::string bytes = digest.str();
         if (text.str() == Hex(bytes) + '\0') return Kind::Forward;
         const std::string reversed(bytes.rbegin(), bytes.rend());
-        FUZZ_CHECK(text.str() == Hex(reversed) + '\0',
-                   "row " + std::to_string(id) + ": CalculateHex of abc is " + text.str() +
-                       ", its Calculate " + Hex(bytes));
+        FUZZ_CHECK(
+            text.str() == Hex(reversed) + '\0',
+            where + ": CalculateHex of abc is " + text.str() + ", its Calculate " + Hex(bytes));
         return Kind::Reversed;
     }
 
@@ -44,40 +49,62 @@ Kind Probe(digest::AlgorithmId id) {
     row.FinalHex(context.data(), text.chars(), 1);
     row.Calculate(digest.data(), "abc", 3);
     FUZZ_CHECK(AllUntouched(context) && AllUntouched(digest) && AllUntouched(text),
-               "row " + std::to_string(id) + " writes, but its CalculateHex writes nothing");
+               where + " writes, but its CalculateHex writes nothing");
     return Kind::Empty;
 }
 
-struct Rows {
-    std::vector<digest::AlgorithmId> computed;
-    std::vector<digest::AlgorithmId> reversed;
-};
-
-const Rows& Probed() {
-    static const Rows rows = [] {
-        Rows probed;
-        for (digest::AlgorithmId id = 0; id < digest::AlgorithmCount; ++id) {
-            const Kind kind = Probe(id);
-            if (kind != Kind::Empty) probed.computed.push_back(id);
-            if (kind == Kind::Reversed) probed.reversed.push_back(id);
+// The listed descriptions by row, checked against the table and the probe.
+const std::vector<const digest::AlgorithmDescription*>& ByRow() {
+    static const std::vector<const digest::AlgorithmDescription*> byRow = [] {
+        std::vector<const digest::AlgorithmDescription*> rows(digest::AlgorithmCount);
+        for (const digest::AlgorithmDescription* d : digest::ComputedAlgorithms) {
+            FUZZ_CHECK(d->row < digest::AlgorithmCount && rows[d->row] == nullptr,
+                       std::string(d->name) + ": listed twice or past the table");
+            rows[d->row] = d;
         }
-        return probed;
+        for (AlgorithmId id = 0; id < digest::AlgorithmCount; ++id) {
+            const digest::AlgorithmDescription* d = rows[id];
+            const digest::AlgorithmDescriptor& row = digest::AlgorithmTable[id];
+            const std::string where = "row " + std::to_string(id);
+            const Kind kind = Probe(id);
+            FUZZ_CHECK((kind != Kind::Empty) == (d != nullptr),
+                       where + (d ? " is listed but computes nothing"
+                                  : " computes but is not listed as computed"));
+            if (d == nullptr) continue;
+            FUZZ_CHECK(
+                (kind == Kind::Reversed) == (d->hexForm == digest::HexForm::OwnBufferReversed),
+                where + ": its text's byte order is not the one its description names");
+            FUZZ_CHECK(row.digestSize == d->digestSize && row.blockSize == d->blockSize &&
+                           row.contextSize == d->contextSize,
+                       where + ": the table's sizes differ from the description's");
+        }
+        return rows;
     }();
-    return rows;
+    return byRow;
 }
 
 }  // namespace
 
-const std::vector<digest::AlgorithmId>& ComputedRows() { return Probed().computed; }
-
-bool Computes(digest::AlgorithmId id) {
-    const std::vector<digest::AlgorithmId>& rows = Probed().computed;
-    return std::binary_search(rows.begin(), rows.end(), id);
+const std::vector<AlgorithmId>& ComputedRows() {
+    static const std::vector<AlgorithmId> rows = [] {
+        std::vector<AlgorithmId> computed;
+        for (AlgorithmId id = 0; id < digest::AlgorithmCount; ++id) {
+            if (ByRow()[id] != nullptr) computed.push_back(id);
+        }
+        return computed;
+    }();
+    return rows;
 }
 
-bool EncodesReversed(digest::AlgorithmId id) {
-    const std::vector<digest::AlgorithmId>& rows = Probed().reversed;
-    return std::binary_search(rows.begin(), rows.end(), id);
+const digest::AlgorithmDescription* DescriptionOf(AlgorithmId id) {
+    return id < digest::AlgorithmCount ? ByRow()[id] : nullptr;
+}
+
+bool Computes(AlgorithmId id) { return DescriptionOf(id) != nullptr; }
+
+bool EncodesReversed(AlgorithmId id) {
+    const digest::AlgorithmDescription* d = DescriptionOf(id);
+    return d != nullptr && d->hexForm == digest::HexForm::OwnBufferReversed;
 }
 
 }  // namespace fuzzsupport

@@ -1,6 +1,8 @@
-// Which rows of the algorithm table compute their algorithm, found by what
-// they do rather than by a list, so rows join the fuzz targets as soon as
-// they compute, and in which order their text shows the digest bytes.
+// The rows of the algorithm table that compute, from the library's list of
+// computed algorithms, so rows join the fuzz targets as soon as they are
+// listed. On first use every row of the table is probed to see that the list
+// tells the truth: a listed row writes its digest as hex text in the order
+// its description names, any other row writes nothing in any operation.
 #ifndef QUANDREL_TESTS_FUZZ_COMPUTED_ROWS_H
 #define QUANDREL_TESTS_FUZZ_COMPUTED_ROWS_H
 
@@ -10,15 +12,16 @@
 
 namespace fuzzsupport {
 
-// The rows whose CalculateHex writes 2n digits and a zero, in row order.
-// Checks on the way that every other row writes nothing in any operation,
-// as a row the library leaves empty must.
+// In row order.
 const std::vector<digest::AlgorithmId>& ComputedRows();
+
+// The row's description, or null when the row does not compute.
+const digest::AlgorithmDescription* DescriptionOf(digest::AlgorithmId id);
 
 bool Computes(digest::AlgorithmId id);
 
-// Whether the computed row writes its digest's bytes last first as hex text,
-// as the rows that hold a little-endian checksum do.
+// Whether the row's text shows its digest's bytes last first, as the rows
+// that hold a little-endian checksum do.
 bool EncodesReversed(digest::AlgorithmId id);
 
 }  // namespace fuzzsupport

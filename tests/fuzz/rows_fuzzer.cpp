@@ -1,5 +1,6 @@
-// Every row of the algorithm table that computes: the message fed to Update
-// in fuzzed pieces (empty ones included, each piece in a buffer of its own
+// Every row of the algorithm table that computes, with any implementation of
+// its block function that this CPU runs: the message fed to Update in fuzzed
+// pieces (empty ones included, each piece in a buffer of its own
 // at its own address) and finished with Final must give what Calculate,
 // CalculateHex in both cases, FinalHex after a second message on the same
 // context, a context re-initialised with InitEx and, where one is linked, an
@@ -38,17 +39,54 @@ void UpdateInPieces(const AlgorithmDescriptor& row, void* context, const std::st
     }
 }
 
+// Makes one input use the implementation `pick` of the row's block function
+// (the portable one when this CPU cannot run that one), and the best one
+// again afterwards.
+class ForcedKernel {
+public:
+    ForcedKernel(AlgorithmId id, std::size_t pick) {
+        const digest::AlgorithmDescription* d = fuzzsupport::DescriptionOf(id);
+        kernels_ = d->kernels != nullptr ? d->kernels() : nullptr;
+        if (kernels_ == nullptr) return;
+        std::size_t index = pick % kernels_->Count();
+        if (!kernels_->Usable(index)) index = kernels_->Count() - 1;
+        kernels_->Use(index);
+        name_ = kernels_->Name(index);
+    }
+    ~ForcedKernel() {
+        if (kernels_ != nullptr) kernels_->UseBest();
+    }
+    ForcedKernel(const ForcedKernel&) = delete;
+    ForcedKernel& operator=(const ForcedKernel&) = delete;
+
+    const char* name() const { return name_; }
+
+private:
+    digest::KernelChoice* kernels_ = nullptr;
+    const char* name_ = "the only one";
+};
+
 }  // namespace
 
-// Says which rows are fuzzed and which of them have an independent oracle.
+// Says which rows are fuzzed, which of them have an independent oracle, and
+// which implementations of their block functions there are.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string computed, checked;
+    std::string computed, checked, kernels;
     for (AlgorithmId id : fuzzsupport::ComputedRows()) {
         computed += ' ' + std::to_string(id);
         if (fuzzoracle::Digest(id, "", 0)) checked += ' ' + std::to_string(id);
+        const digest::AlgorithmDescription* d = fuzzsupport::DescriptionOf(id);
+        if (d->kernels == nullptr) continue;
+        kernels += std::string(kernels.empty() ? " " : "; ") + d->name + ":";
+        for (std::size_t i = 0; i < d->kernels()->Count(); ++i) {
+            kernels += std::string(" ") + d->kernels()->Name(i) +
+                       (d->kernels()->Usable(i) ? "" : " (not on this CPU)");
+        }
     }
-    std::fprintf(stderr, "rows that compute:%s\nof them compared with an oracle:%s\n",
-                 computed.c_str(), checked.c_str());
+    std::fprintf(stderr,
+                 "rows that compute:%s\nof them compared with an oracle:%s\n"
+                 "block functions:%s\n",
+                 computed.c_str(), checked.c_str(), kernels.c_str());
     return 0;
 }
 
@@ -57,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (rows.empty()) return 0;
     FuzzedDataProvider input(data, size);
     const AlgorithmId id = rows[input.ConsumeIntegralInRange<std::size_t>(0, rows.size() - 1)];
+    const ForcedKernel kernel(id, input.ConsumeIntegral<std::uint8_t>());
     const std::size_t contextOffset = input.ConsumeIntegralInRange<std::size_t>(0, 15);
     const std::size_t dataOffset = input.ConsumeIntegralInRange<std::size_t>(0, 15);
     const std::size_t outOffset = input.ConsumeIntegralInRange<std::size_t>(0, 15);
@@ -76,8 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const AlgorithmDescriptor& row = digest::AlgorithmTable[id];
     const std::uint32_t n = row.digestSize;
     const auto length = std::uint32_t(message.size());
-    const std::string where = "row " + std::to_string(id) + ", " + std::to_string(message.size()) +
-                              " bytes, " + std::to_string(cuts.size()) + " pieces";
+    const std::string where = "row " + std::to_string(id) + " (block function: " + kernel.name() +
+                              "), " + std::to_string(message.size()) + " bytes, " +
+                              std::to_string(cuts.size()) + " pieces";
     const GuardedBytes whole(message.data(), message.size(), dataOffset);
 
     GuardedBytes context(row.contextSize, contextOffset);
