@@ -8,7 +8,7 @@
 
 namespace bench {
 
-constexpr std::size_t kBufferSize = 16 << 20;
+constexpr std::size_t kBufferSize = 64 << 20;
 
 inline const std::vector<std::uint8_t>& Buffer() {
     static const std::vector<std::uint8_t> buffer = [] {

@@ -1,11 +1,14 @@
-// The same measurement for Crypto++'s MD2, Tiger and PANAMA, so the library's
-// figures can be compared with an independent implementation in one run.
+// The same measurement for Crypto++'s MD2, Tiger, PANAMA, RIPEMD-128/256/320
+// and Whirlpool, so the library's figures can be compared with an independent
+// implementation in one run.
 #include <benchmark/benchmark.h>
 
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include <crypto++/md2.h>
 #include <crypto++/panama.h>
+#include <crypto++/ripemd.h>
 #include <crypto++/tiger.h>
+#include <crypto++/whrlpool.h>
 
 #include <cstdint>
 #include <vector>
@@ -36,4 +39,16 @@ BENCHMARK_TEMPLATE(Cryptopp, CryptoPP::Weak::PanamaHash<CryptoPP::LittleEndian>)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Cryptopp, CryptoPP::Weak::MD2)
     ->Name("Cryptopp/MD2")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Cryptopp, CryptoPP::RIPEMD128)
+    ->Name("Cryptopp/RIPEMD128")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Cryptopp, CryptoPP::RIPEMD256)
+    ->Name("Cryptopp/RIPEMD256")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Cryptopp, CryptoPP::RIPEMD320)
+    ->Name("Cryptopp/RIPEMD320")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Cryptopp, CryptoPP::Whirlpool)
+    ->Name("Cryptopp/Whirlpool")
     ->Unit(benchmark::kMillisecond);

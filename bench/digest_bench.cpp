@@ -87,6 +87,18 @@ BENCHMARK_CAPTURE(Algorithm, SHA256, digest::id::Sha256)->Unit(benchmark::kMilli
 BENCHMARK_CAPTURE(Algorithm, SHA384, digest::id::Sha384)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Algorithm, SHA512, digest::id::Sha512)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Algorithm, RIPEMD160, digest::id::Ripemd160)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, RIPEMD128, digest::id::Ripemd128)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, RIPEMD256, digest::id::Ripemd256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, RIPEMD320, digest::id::Ripemd320)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, CRC16_ARC, digest::id::Crc16Arc)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, CRC16_IBM3740, digest::id::Crc16Ibm3740)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, TigerTree, digest::id::TigerTree)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, Whirlpool, digest::id::Whirlpool)->Unit(benchmark::kMillisecond);
+// The digest size changes only the output folding: one size per pass count.
+BENCHMARK_CAPTURE(Algorithm, HAVAL256_3, digest::id::Haval(3, 32))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, HAVAL256_4, digest::id::Haval(4, 32))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Algorithm, HAVAL256_5, digest::id::Haval(5, 32))->Unit(benchmark::kMillisecond);
 #ifdef QUANDREL_HAVE_OPENSSL
 BENCHMARK_CAPTURE(OpenSsl, MD5, "MD5")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenSsl, MD4, "MD4")->Unit(benchmark::kMillisecond);
@@ -95,6 +107,7 @@ BENCHMARK_CAPTURE(OpenSsl, SHA256, "SHA256")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenSsl, SHA384, "SHA384")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenSsl, SHA512, "SHA512")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenSsl, RIPEMD160, "RIPEMD160")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenSsl, Whirlpool, "WHIRLPOOL")->Unit(benchmark::kMillisecond);
 #endif
 BENCHMARK(RunAllThirteen)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,13 @@
 #!/bin/sh
-# Throughput of Calculator::Run over one large file, with the four algorithms
-# ticked by default and with all thirteen, beside md5sum, sha1sum and rhash on
-# the same file in the same run; and the peak memory of each, on two file
-# sizes, to show that it does not grow with the file.
+# Throughput of Calculator::Run over one large cached file beside md5sum,
+# sha1sum and rhash on the same file in the same run:
+# - the four algorithms ticked by default, beside rhash with the same four;
+# - all twelve but MD2 together, beside the sum of their single runs (the
+#   two-core pass should take well under that sum);
+# - the same with the portable block functions forced
+#   (QUANDREL_KERNELS=portable), so that the kernels' gain shows;
+# and the peak memory, on two file sizes, to show that it does not grow with
+# the file.
 #   sh bench/file_bench.sh [MiB]     (default 1024; the file lives in /tmp)
 set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,13 +40,28 @@ measure() {  # label, command...
 }
 DEFAULT=1010001000010  # MD5, SHA-1, RIPEMD-160, CRC-32
 ALL=1111111111111
+ALL_BUT_MD2=1111111110111
 measure "Run: MD5 SHA-1 RIPEMD-160 CRC-32"     "$TOOL" $DEFAULT "$FILE"
+measure "rhash MD5 SHA-1 RIPEMD-160 CRC-32"    rhash --md5 --sha1 --ripemd160 --crc32 "$FILE"
+measure "Run: all twelve but MD2"              "$TOOL" $ALL_BUT_MD2 "$FILE"
 measure "Run: all thirteen"                    "$TOOL" $ALL "$FILE"
 measure "md5sum"                               md5sum "$FILE"
 measure "sha1sum"                              sha1sum "$FILE"
-measure "rhash MD5 SHA-1 RIPEMD-160 CRC-32"    rhash --md5 --sha1 --ripemd160 --crc32 "$FILE"
 measure "rhash MD5 MD4 SHA-1/256/384/512 RIPEMD-160 Tiger CRC-32 ED2K" \
   rhash --md5 --md4 --sha1 --sha256 --sha384 --sha512 --ripemd160 --tiger --crc32 --ed2k "$FILE"
+measure "Run, portable: MD5 SHA-1 RIPEMD-160 CRC-32" env QUANDREL_KERNELS=portable "$TOOL" $DEFAULT "$FILE"
+measure "Run, portable: all twelve but MD2" env QUANDREL_KERNELS=portable "$TOOL" $ALL_BUT_MD2 "$FILE"
+
+# Each of the twelve alone: their sum is what one core running them one
+# after the other would take.
+echo
+sum=0
+for i in 0 1 2 3 4 5 6 7 8 10 11 12; do
+  sel=$(printf '%13s' '' | tr ' ' 0 | sed "s/./1/$((i + 1))")
+  /usr/bin/time -f '%e' -o /tmp/quandrel-bench.time "$TOOL" "$sel" "$FILE" >/dev/null
+  sum=$(awk -v a="$sum" -v b="$(cat /tmp/quandrel-bench.time)" 'BEGIN { print a + b }')
+done
+echo "sum of the twelve single runs: $sum s"
 
 echo
 echo "peak memory of Run with all thirteen (KiB):"

@@ -1,16 +1,18 @@
 // The buffering and padding shared by the hashes whose context record is
 // {state words, one block buffer, byte count}: MD5, MD4, SHA-1, SHA-256,
-// SHA-384/512, RIPEMD-160 and Tiger. Each operation loads the record's fields
-// into locals and stores them back, so the record may lie at any address;
-// whole blocks go from the caller's memory straight to the block function,
-// only an incomplete block is copied into the record.
+// SHA-384/512, the RIPEMDs, Tiger and Whirlpool (HAVAL shares the
+// buffering). Each operation loads the record's fields into locals and stores
+// them back, so the record may lie at any address; whole blocks go from the
+// caller's memory straight to the block function, only an incomplete block is
+// copied into the record.
 //
 // A hash describes itself to this code with a struct H holding:
 //   Context      the record: uint8_t state[], buffer[block], count[8 or 16]
 //   Word         std::uint32_t or std::uint64_t, the state's word type
 //   kOrder       the byte order of the length field and the digest
 //   kPadMarker   the byte that follows the message (0x80; Tiger 0x01)
-//   kLengthBytes the length field's size in bytes, 8 or 16
+//   kLengthBytes the length field's size in bytes: 8, 16, or 32 (big-endian
+//                only, the bit length in its last 16 bytes)
 //   Kernels()    the KernelSlot of its block function
 #ifndef QUANDREL_DIGEST_BLOCK_HASH_H
 #define QUANDREL_DIGEST_BLOCK_HASH_H
@@ -113,7 +115,9 @@ void BlockFinal(typename H::Context* ctx, std::uint8_t* digest, std::size_t dige
     }
     const std::uint64_t bitsLow = count.low << 3;
     const std::uint64_t bitsHigh = count.high << 3 | count.low >> 61;
-    if constexpr (L == 16) {
+    static_assert(L != 32 || big, "a 32-byte length field is big-endian");
+    if constexpr (L == 32) std::memset(buffer + B - 32, 0, 16);
+    if constexpr (L >= 16) {
         if constexpr (big) {
             StoreBe64(buffer + B - 16, bitsHigh);
         } else {

@@ -8,18 +8,25 @@
 #include <cstdint>
 
 #include "adler32.h"
+#include "crc16.h"
 #include "crc32.h"
 #include "description.h"
 #include "edonkey.h"
+#include "haval.h"
 #include "md2.h"
 #include "md4.h"
 #include "md5.h"
 #include "panama.h"
+#include "ripemd128.h"
 #include "ripemd160.h"
+#include "ripemd256.h"
+#include "ripemd320.h"
 #include "sha1.h"
 #include "sha256.h"
 #include "sha512.h"
 #include "tiger.h"
+#include "tiger_tree.h"
+#include "whirlpool.h"
 
 namespace digest {
 
@@ -27,12 +34,18 @@ constexpr AlgorithmId AlgorithmCount = 76;
 
 // Every algorithm the library computes, in row order.
 inline constexpr const AlgorithmDescription* ComputedAlgorithms[] = {
-    &Md5Algorithm,   &Sha1Algorithm,    &Sha256Algorithm,    &Sha512Algorithm, &Sha384Algorithm,
-    &TigerAlgorithm, &PanamaAlgorithm,  &Ripemd160Algorithm, &Md4Algorithm,    &Md2Algorithm,
-    &Crc32Algorithm, &Adler32Algorithm, &EdonkeyAlgorithm,
+    &Md5Algorithm,          &Sha1Algorithm,         &Sha256Algorithm,       &Sha512Algorithm,
+    &Sha384Algorithm,       &TigerAlgorithm,        &PanamaAlgorithm,       &Ripemd160Algorithm,
+    &Md4Algorithm,          &Md2Algorithm,          &Crc32Algorithm,        &Adler32Algorithm,
+    &Ripemd128Algorithm,    &Ripemd256Algorithm,    &Ripemd320Algorithm,    &Crc16ArcAlgorithm,
+    &Crc16Ibm3740Algorithm, &EdonkeyAlgorithm,      &TigerTreeAlgorithm,    &WhirlpoolAlgorithm,
+    &HavalAlgorithm<3, 16>, &HavalAlgorithm<3, 20>, &HavalAlgorithm<3, 24>, &HavalAlgorithm<3, 28>,
+    &HavalAlgorithm<3, 32>, &HavalAlgorithm<4, 16>, &HavalAlgorithm<4, 20>, &HavalAlgorithm<4, 24>,
+    &HavalAlgorithm<4, 28>, &HavalAlgorithm<4, 32>, &HavalAlgorithm<5, 16>, &HavalAlgorithm<5, 20>,
+    &HavalAlgorithm<5, 24>, &HavalAlgorithm<5, 28>, &HavalAlgorithm<5, 32>,
 };
 
-// Row numbers of the algorithms the program uses.
+// Row numbers of the algorithms the library computes.
 namespace id {
 constexpr AlgorithmId Md5 = Md5Algorithm.row;
 constexpr AlgorithmId Sha1 = Sha1Algorithm.row;
@@ -46,7 +59,18 @@ constexpr AlgorithmId Md4 = Md4Algorithm.row;
 constexpr AlgorithmId Md2 = Md2Algorithm.row;
 constexpr AlgorithmId Crc32 = Crc32Algorithm.row;
 constexpr AlgorithmId Adler32 = Adler32Algorithm.row;
+constexpr AlgorithmId Ripemd128 = Ripemd128Algorithm.row;
+constexpr AlgorithmId Ripemd256 = Ripemd256Algorithm.row;
+constexpr AlgorithmId Ripemd320 = Ripemd320Algorithm.row;
+constexpr AlgorithmId Crc16Arc = Crc16ArcAlgorithm.row;
+constexpr AlgorithmId Crc16Ibm3740 = Crc16Ibm3740Algorithm.row;
 constexpr AlgorithmId Edonkey = EdonkeyAlgorithm.row;
+constexpr AlgorithmId TigerTree = TigerTreeAlgorithm.row;
+constexpr AlgorithmId Whirlpool = WhirlpoolAlgorithm.row;
+// HAVAL with 3, 4 or 5 passes and a digest of 16, 20, 24, 28 or 32 bytes.
+constexpr AlgorithmId Haval(std::uint32_t passes, std::uint32_t digestSize) {
+    return detail::HavalRow(passes, digestSize);
+}
 }  // namespace id
 
 // The two hex operations of a row; the upper-case flag selects upper-case

@@ -6,10 +6,13 @@
 #include <memory>
 #include <utility>
 
+#include "calculation_observer.h"
+#include "calculation_request.h"
 #include "file_reader.h"
 #include "hasher.h"
 #include "hex_decode.h"
 #include "hmac_hasher.h"
+#include "parallel_pass.h"
 #include "pieces.h"
 #include "selectable.h"
 
@@ -58,8 +61,6 @@ constexpr std::uint32_t kLargestDigest = [] {
     return largest;
 }();
 
-constexpr std::uint32_t kChunkSize = 8192;
-
 class NoBusyIndicator final : public BusyIndicator {
 public:
     void Begin() override {}
@@ -89,8 +90,7 @@ struct Bytes {
 
 // Hex text must have passed CheckHex; it decodes in pieces of an even number
 // of digits, since the decoder counts in 32 bits.
-Bytes ToBytes(const char* text, bool hex) {
-    const std::size_t count = std::strlen(text);
+Bytes ToBytes(const char* text, std::size_t count, bool hex) {
     Bytes bytes;
     bytes.length = hex ? count / 2 : count;
     bytes.data.reset(new std::uint8_t[bytes.length]);
@@ -106,7 +106,99 @@ Bytes ToBytes(const char* text, bool hex) {
     return bytes;
 }
 
+Bytes ToBytes(const char* text, bool hex) {
+    return ToBytes(text, std::strlen(text), hex);
+}
+
+Bytes ToBytes(const std::string& text, bool hex) {
+    return ToBytes(text.data(), text.size(), hex);
+}
+
 bool IsEvenHexString(const char* text) { return CheckHex(text, std::strlen(text)).ok(); }
+
+bool IsEvenHexString(const std::string& text) { return CheckHex(text.data(), text.size()).ok(); }
+
+// One hasher per selected row: plain without a key, otherwise keyed for the
+// rows that offer HMAC.
+void MakeHashers(HasherSlots& slots, const Bytes* key,
+                 const unsigned char selection[SelectableAlgorithmCount]) {
+    for (int i = 0; i < SelectableAlgorithmCount; ++i) {
+        if (selection[i] == 0) continue;
+        if (key == nullptr) {
+            slots[i] = kMakers[i].plain();
+        } else if (kMakers[i].hmac != nullptr) {
+            slots[i] = kMakers[i].hmac(key->data.get(), key->length);
+        }
+    }
+}
+
+// Appends the 13 entries, empty for the rows without a hasher.
+void AppendDigests(const HasherSlots& slots, std::vector<std::string>& results) {
+    // Build all 13 entries first, so a failure part-way appends nothing.
+    std::vector<std::string> entries(SelectableAlgorithmCount);
+    for (int i = 0; i < SelectableAlgorithmCount; ++i) {
+        Hasher* hasher = slots[i];
+        if (hasher == nullptr) continue;
+        char text[2 * kLargestDigest + 1];
+        hasher->HexDigest(text);
+        text[2 * hasher->DigestSize()] = '\0';
+        entries[i] = text;
+    }
+    results.reserve(results.size() + entries.size());  // the only step that may throw
+    results.insert(results.end(), std::make_move_iterator(entries.begin()),
+                   std::make_move_iterator(entries.end()));
+}
+
+// Every hasher takes every chunk in order; with several hashers they run on
+// all cores at once. A file that ends on a chunk boundary ends with an Update
+// of 0 bytes. The observer, when there is one, hears of every chunk on the
+// reading thread and is the only way the pass learns that it should stop.
+int DigestOpenFile(const HasherSlots& slots, FileReader& file, CalculationObserver* observer) {
+    std::vector<Hasher*> hashers;
+    for (int i = 0; i < SelectableAlgorithmCount; ++i) {
+        if (Hasher* hasher = slots[i]) hashers.push_back(hasher);
+    }
+    const ReadChunk read = [&file](std::uint8_t* buffer, std::uint32_t capacity,
+                                   std::uint32_t* count) { return file.Read(buffer, capacity, count); };
+    AfterChunk afterChunk;
+    if (observer != nullptr) {
+        const std::uint64_t total = file.Size();
+        afterChunk = [observer, total](std::uint64_t bytesRead) {
+            return observer->OnProgress(bytesRead, total);
+        };
+    }
+    switch (RunPass(hashers, read, afterChunk)) {
+        case PassResult::Complete:
+            return StatusSuccess;
+        case PassResult::Stopped:
+            return StatusCancelled;
+        default:
+            return StatusAccessDenied;
+    }
+}
+
+// Text and hex data: in the largest pieces the library takes without an
+// observer; in pieces of the file pass's chunk size with one, so that a long
+// text can be watched and stopped.
+int DigestBytes(Calculator& calculator, const HasherSlots& slots, const Bytes& bytes,
+                CalculationObserver* observer) {
+    if (observer == nullptr) {
+        FeedInPieces(bytes.data.get(), bytes.length,
+                     [&](const std::uint8_t* piece, std::uint32_t n) {
+                         calculator.DigestBuffer(slots, piece, n);
+                     });
+        return StatusSuccess;
+    }
+    std::size_t done = 0;
+    do {
+        const auto piece =
+            std::uint32_t(std::min<std::size_t>(kPassChunkSize, bytes.length - done));
+        calculator.DigestBuffer(slots, bytes.data.get() + done, piece);
+        done += piece;
+        if (!observer->OnProgress(done, bytes.length)) return StatusCancelled;
+    } while (done < bytes.length);
+    return StatusSuccess;
+}
 
 }  // namespace
 
@@ -130,16 +222,10 @@ int Calculator::Run(int dataFormat, const char* data, int hmac, int keyFormat, c
 
     HasherSlots slots;
     if (hmac == 0) {
-        for (int i = 0; i < SelectableAlgorithmCount; ++i) {
-            if (selection[i] != 0) slots[i] = kMakers[i].plain();
-        }
+        MakeHashers(slots, nullptr, selection);
     } else {
         const Bytes keyBytes = ToBytes(key, keyFormat == KeyHex);
-        for (int i = 0; i < SelectableAlgorithmCount; ++i) {
-            if (selection[i] != 0 && kMakers[i].hmac != nullptr) {
-                slots[i] = kMakers[i].hmac(keyBytes.data.get(), keyBytes.length);
-            }
-        }
+        MakeHashers(slots, &keyBytes, selection);
     }
 
     int status;
@@ -147,26 +233,41 @@ int Calculator::Run(int dataFormat, const char* data, int hmac, int keyFormat, c
         status = DigestFile(slots, data);
     } else {
         const Bytes bytes = ToBytes(data, dataFormat == DataHex);
-        FeedInPieces(
-            bytes.data.get(), bytes.length,
-            [&](const std::uint8_t* piece, std::uint32_t n) { DigestBuffer(slots, piece, n); });
-        status = StatusSuccess;
+        status = DigestBytes(*this, slots, bytes, nullptr);
     }
     if (status != StatusSuccess) return status;
+    AppendDigests(slots, results);
+    return StatusSuccess;
+}
 
-    // Build all 13 entries first, so a failure part-way appends nothing.
-    std::vector<std::string> entries(SelectableAlgorithmCount);
-    for (int i = 0; i < SelectableAlgorithmCount; ++i) {
-        Hasher* hasher = slots[i].get();
-        if (hasher == nullptr) continue;
-        char text[2 * kLargestDigest + 1];
-        hasher->HexDigest(text);
-        text[2 * hasher->DigestSize()] = '\0';
-        entries[i] = text;
+int Calculator::Run(const CalculationRequest& request, std::vector<std::string>& results,
+                    CalculationObserver* observer) {
+    const std::string& data = request.data;
+    const HmacKey* key = request.hmacKey ? &*request.hmacKey : nullptr;
+    if ((request.dataFormat == DataHex && !IsEvenHexString(data)) ||
+        (key != nullptr && key->format == KeyHex && !IsEvenHexString(key->text))) {
+        return StatusInvalidHex;
     }
-    results.reserve(results.size() + entries.size());  // the only step that may throw
-    results.insert(results.end(), std::make_move_iterator(entries.begin()),
-                   std::make_move_iterator(entries.end()));
+
+    HasherSlots slots;
+    if (key == nullptr) {
+        MakeHashers(slots, nullptr, request.selection.data());
+    } else {
+        const Bytes keyBytes = ToBytes(key->text, key->format == KeyHex);
+        MakeHashers(slots, &keyBytes, request.selection.data());
+    }
+
+    int status;
+    if (request.dataFormat == DataFile) {
+        FileReader file;
+        status = file.OpenUtf8(data.c_str());
+        if (status == StatusSuccess) status = DigestOpenFile(slots, file, observer);
+    } else {
+        const Bytes bytes = ToBytes(data, request.dataFormat == DataHex);
+        status = DigestBytes(*this, slots, bytes, observer);
+    }
+    if (status != StatusSuccess) return status;
+    AppendDigests(slots, results);
     return StatusSuccess;
 }
 
@@ -177,18 +278,14 @@ int Calculator::DigestBuffer(const HasherSlots& slots, const void* data, std::ui
     return StatusSuccess;
 }
 
+// Every hasher takes every chunk in order; with several hashers they run on
+// all cores at once. A file that ends on a chunk boundary ends with an Update
+// of 0 bytes.
 int Calculator::DigestFile(const HasherSlots& slots, const char* path) {
     FileReader file;
     const int status = file.Open(path);
     if (status != StatusSuccess) return status;
-    std::uint8_t chunk[kChunkSize];
-    std::uint32_t count;
-    do {
-        if (!file.Read(chunk, kChunkSize, &count)) return StatusAccessDenied;
-        // A file that ends on a chunk boundary ends with an Update of 0 bytes.
-        DigestBuffer(slots, chunk, count);
-    } while (count == kChunkSize);
-    return StatusSuccess;
+    return DigestOpenFile(slots, file, nullptr);
 }
 
 }  // namespace engine

@@ -9,7 +9,9 @@
 
 namespace engine {
 
+class CalculationObserver;
 class HasherSlots;
+struct CalculationRequest;
 
 // Number of algorithms a request can select, in the fixed order
 // MD5, MD4, SHA-1, SHA-256, SHA-384, SHA-512, RIPEMD-160, PANAMA, Tiger,
@@ -23,6 +25,7 @@ enum CalculationStatus : int {
     StatusNotFound = 1,      // the file, or a folder on its path, does not exist
     StatusAccessDenied = 2,  // any other failure to open or read the file
     StatusInvalidHex = 3,    // hex data or key of odd length or with a non-hex character
+    StatusCancelled = 4,     // the observer stopped the calculation
 };
 
 // Shown while Run works. The engine knows nothing of windows: the user
@@ -47,6 +50,12 @@ public:
     int Run(int dataFormat, const char* data, int hmac, int keyFormat, const char* key,
             const unsigned char selection[SelectableAlgorithmCount],
             std::vector<std::string>& results);
+    // The same for a request whose file path is UTF-8. The observer, when
+    // given, hears of every piece of data on the calling thread and may stop
+    // the calculation: StatusCancelled, with nothing appended. The busy
+    // indicator is not shown: callers of this form show their own progress.
+    int Run(const CalculationRequest& request, std::vector<std::string>& results,
+            CalculationObserver* observer = nullptr);
 
     // Gives the bytes to every hasher in selection order; always succeeds.
     int DigestBuffer(const HasherSlots& slots, const void* data, std::uint32_t length);

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,17 @@ int FileReader::Open(const char* path) {
     posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
     return StatusSuccess;
+}
+
+int FileReader::OpenUtf8(const char* path) {
+    // File names are bytes here; UTF-8 ones are taken as they are.
+    return Open(path);
+}
+
+std::uint64_t FileReader::Size() const {
+    struct stat status;
+    if (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+    return std::uint64_t(status.st_size);
 }
 
 bool FileReader::Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* count) {

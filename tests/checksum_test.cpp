@@ -1,8 +1,11 @@
-// CRC-32 and Adler-32: published values, the raw byte order of each digest,
-// and the Adler-32 reduction boundary.
+// CRC-32, Adler-32 and the two CRC-16s: published values, the raw byte
+// order of each digest, the Adler-32 reduction boundary, and the CRC-16s
+// against their bit-by-bit definition.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,15 @@ const Vector kVectors[] = {
     {digest::id::Adler32, std::string(5377, '\xff'), "d7a1ed2c"},
     {digest::id::Adler32, std::string(20000, '\xff'), "9f51d664"},
     {digest::id::Adler32, std::string(1000000, '\xff'), "3843e1be"},
+    // The catalogue's check value of each CRC-16 is that of "123456789".
+    {digest::id::Crc16Arc, "", "0000"},
+    {digest::id::Crc16Arc, "a", "e8c1"},
+    {digest::id::Crc16Arc, "123456789", "bb3d"},
+    {digest::id::Crc16Arc, "The quick brown fox jumps over the lazy dog", "fcdf"},
+    {digest::id::Crc16Ibm3740, "", "ffff"},
+    {digest::id::Crc16Ibm3740, "a", "9d77"},
+    {digest::id::Crc16Ibm3740, "123456789", "29b1"},
+    {digest::id::Crc16Ibm3740, "The quick brown fox jumps over the lazy dog", "8fdd"},
 };
 
 // FinalHex after Update in pieces of the given sizes (cycled).
@@ -66,14 +78,19 @@ TEST(Checksums, PublishedValues) {
     }
 }
 
-// CRC-32 is written least significant byte first and encoded in reverse;
-// Adler-32 is written most significant byte first and encoded forwards.
+// CRC-32 and the CRC-16s are written least significant byte first and
+// encoded in reverse; Adler-32 is written most significant byte first and
+// encoded forwards.
 TEST(Checksums, RawDigestByteOrder) {
     std::uint8_t raw[4];
     digest::AlgorithmTable[digest::id::Crc32].Calculate(raw, "123456789", 9);
     EXPECT_EQ(testsupport::ToHex(raw, 4), "2639f4cb");
     digest::AlgorithmTable[digest::id::Adler32].Calculate(raw, "123456789", 9);
     EXPECT_EQ(testsupport::ToHex(raw, 4), "091e01de");
+    digest::AlgorithmTable[digest::id::Crc16Arc].Calculate(raw, "123456789", 9);
+    EXPECT_EQ(testsupport::ToHex(raw, 2), "3dbb");
+    digest::AlgorithmTable[digest::id::Crc16Ibm3740].Calculate(raw, "123456789", 9);
+    EXPECT_EQ(testsupport::ToHex(raw, 2), "b129");
 }
 
 TEST(Checksums, UpperCaseHex) {
@@ -82,6 +99,47 @@ TEST(Checksums, UpperCaseHex) {
     EXPECT_STREQ(text, "352441C2");
     digest::AlgorithmTable[digest::id::Adler32].CalculateHex(text, "abc", 3, 1);
     EXPECT_STREQ(text, "024D0127");
+}
+
+// The definitions, one bit at a time: the reflected register shifts right
+// and takes 0xA001 (0x8005 reversed), the other shifts left and takes 0x1021.
+std::uint32_t Crc16ArcBitwise(const std::string& message) {
+    std::uint32_t reg = 0;
+    for (unsigned char byte : message) {
+        reg ^= byte;
+        for (int bit = 0; bit < 8; ++bit) reg = reg & 1 ? reg >> 1 ^ 0xa001 : reg >> 1;
+    }
+    return reg;
+}
+
+std::uint32_t Crc16Ibm3740Bitwise(const std::string& message) {
+    std::uint32_t reg = 0xffff;
+    for (unsigned char byte : message) {
+        reg ^= std::uint32_t(byte) << 8;
+        for (int bit = 0; bit < 8; ++bit) {
+            reg = (reg & 0x8000 ? reg << 1 ^ 0x1021 : reg << 1) & 0xffff;
+        }
+    }
+    return reg;
+}
+
+// Random messages of every length up to several 8-byte stretches and
+// longer, in random pieces.
+TEST(Checksums, Crc16sFollowTheirBitwiseDefinition) {
+    std::mt19937 rng(1621);
+    for (int i = 0; i < 600; ++i) {
+        const std::size_t length = i < 100 ? std::size_t(i) : rng() % 3000;
+        std::string message(length, '\0');
+        for (char& c : message) c = char(rng());
+        const std::vector<std::size_t> pieces = {1 + rng() % 20, 0, 1 + rng() % 200};
+        char expected[5];
+        std::snprintf(expected, sizeof expected, "%04x", unsigned(Crc16ArcBitwise(message)));
+        EXPECT_EQ(FinalHexInPieces(digest::id::Crc16Arc, message, pieces), expected) << length;
+        EXPECT_EQ(CalculateHex(digest::id::Crc16Arc, message), expected) << length;
+        std::snprintf(expected, sizeof expected, "%04x", unsigned(Crc16Ibm3740Bitwise(message)));
+        EXPECT_EQ(FinalHexInPieces(digest::id::Crc16Ibm3740, message, pieces), expected) << length;
+        EXPECT_EQ(CalculateHex(digest::id::Crc16Ibm3740, message), expected) << length;
+    }
 }
 
 TEST(Checksums, EmptyInputFromInitAndFinal) {

@@ -16,7 +16,9 @@
 #include <crypto++/cryptlib.h>
 #include <crypto++/md2.h>
 #include <crypto++/panama.h>
+#include <crypto++/ripemd.h>
 #include <crypto++/tiger.h>
+#include <crypto++/whrlpool.h>
 #endif
 
 namespace {
@@ -90,6 +92,10 @@ const HashOracle kHashOracles[] = {
     {"MD2", digest::id::Md2, Make<CryptoPP::Weak::MD2>},
     {"Tiger", digest::id::Tiger, Make<CryptoPP::Tiger>},
     {"PANAMA", digest::id::Panama, Make<CryptoPP::Weak::PanamaHash<CryptoPP::LittleEndian>>},
+    {"RIPEMD128", digest::id::Ripemd128, Make<CryptoPP::RIPEMD128>},
+    {"RIPEMD256", digest::id::Ripemd256, Make<CryptoPP::RIPEMD256>},
+    {"RIPEMD320", digest::id::Ripemd320, Make<CryptoPP::RIPEMD320>},
+    {"Whirlpool", digest::id::Whirlpool, Make<CryptoPP::Whirlpool>},
 };
 
 class CryptoppHash : public ::testing::TestWithParam<HashOracle> {};

@@ -1,6 +1,7 @@
 // The generic HMAC against OpenSSL's HMAC (MD5, MD4, SHA-1, SHA-2,
-// RIPEMD-160) and Crypto++'s HMAC<> (Tiger, PANAMA, MD2) on random keys and
-// messages in random splits.
+// RIPEMD-160, Whirlpool) and Crypto++'s HMAC<> (Tiger, PANAMA, MD2,
+// RIPEMD-128, RIPEMD-256, RIPEMD-320) on random keys and messages in random
+// splits.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -16,6 +17,7 @@
 #include <cryptopp/hmac.h>
 #include <cryptopp/md2.h>
 #include <cryptopp/panama.h>
+#include <cryptopp/ripemd.h>
 #include <cryptopp/tiger.h>
 #endif
 
@@ -45,6 +47,10 @@ const Oracle kOracles[] = {
     {"Tiger", digest::id::Tiger, Library::CryptoPp},
     {"PANAMA", digest::id::Panama, Library::CryptoPp},
     {"MD2", digest::id::Md2, Library::CryptoPp},
+    {"WHIRLPOOL", digest::id::Whirlpool, Library::OpenSsl},
+    {"RIPEMD128", digest::id::Ripemd128, Library::CryptoPp},
+    {"RIPEMD256", digest::id::Ripemd256, Library::CryptoPp},
+    {"RIPEMD320", digest::id::Ripemd320, Library::CryptoPp},
 };
 
 void PrintTo(const Oracle& oracle, std::ostream* out) { *out << oracle.name; }
@@ -100,11 +106,21 @@ protected:
 #endif
         }
 #if QUANDREL_HAVE_CRYPTOPP
-        if (o.id == digest::id::Tiger) return CryptoPpHmac<CryptoPP::Tiger>(key, message);
-        if (o.id == digest::id::Panama) {
-            return CryptoPpHmac<CryptoPP::Weak::PanamaHash<CryptoPP::LittleEndian>>(key, message);
+        switch (o.id) {
+            case digest::id::Tiger:
+                return CryptoPpHmac<CryptoPP::Tiger>(key, message);
+            case digest::id::Panama:
+                return CryptoPpHmac<CryptoPP::Weak::PanamaHash<CryptoPP::LittleEndian>>(key,
+                                                                                       message);
+            case digest::id::Ripemd128:
+                return CryptoPpHmac<CryptoPP::RIPEMD128>(key, message);
+            case digest::id::Ripemd256:
+                return CryptoPpHmac<CryptoPP::RIPEMD256>(key, message);
+            case digest::id::Ripemd320:
+                return CryptoPpHmac<CryptoPP::RIPEMD320>(key, message);
+            default:
+                return CryptoPpHmac<CryptoPP::Weak::MD2>(key, message);
         }
-        return CryptoPpHmac<CryptoPP::Weak::MD2>(key, message);
 #else
         *missing = "Crypto++ not found (Debian package libcrypto++-dev)";
         return {};

@@ -1,5 +1,5 @@
 // Every digest equals an independent implementation's: OpenSSL 3 for MD5,
-// MD4, SHA-1, SHA-256, SHA-384, SHA-512 and RIPEMD-160, on pseudo-random
+// MD4, SHA-1, SHA-256, SHA-384, SHA-512, RIPEMD-160 and Whirlpool, on pseudo-random
 // messages of every length across the block boundaries, fed to our rows in
 // random pieces (0-byte pieces included). OpenSSL is a test oracle only.
 #include <gtest/gtest.h>
@@ -132,6 +132,7 @@ const OracleDigest kOpenSslDigests[] = {
     {digest::id::Sha384, "SHA384"},
     {digest::id::Sha512, "SHA512"},
     {digest::id::Ripemd160, "RIPEMD160"},
+    {digest::id::Whirlpool, "WHIRLPOOL"},
 };
 
 void PrintTo(const OracleDigest& digest, std::ostream* out) { *out << digest.openSslName; }

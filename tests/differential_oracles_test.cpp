@@ -1,5 +1,6 @@
 // CRC-32 and Adler-32 against zlib, the eDonkey/eMule hash against MD4 from
-// OpenSSL composed chunk by chunk and against librhash.
+// OpenSSL composed chunk by chunk and against librhash, the Tiger tree hash
+// against librhash.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -165,6 +166,35 @@ TEST(LibrhashOracle, EdonkeyBeyondTwoChunks) {
 #else
     GTEST_SKIP() << "librhash not found (Debian package librhash-dev): eDonkey/eMule is not "
                     "compared with it";
+#endif
+}
+
+// The Tiger tree hash around its leaf boundaries, with odd and even numbers
+// of leaves and a few MiB, in one piece and in random pieces.
+TEST(LibrhashOracle, TigerTreeAcrossLeaves) {
+#if QUANDREL_HAVE_LIBRHASH
+    rhash_library_init();
+    std::mt19937 rng(1024);
+    const std::string data = oracle::RandomBytes(rng, (3u << 20) + 333);
+    std::vector<std::size_t> lengths = {0,        1,        1023,     1024,     1025,
+                                        2047,     2048,     2049,     3 * 1024, 5 * 1024 + 1,
+                                        7 * 1024, 64 * 1024, 65 * 1024 + 17, data.size()};
+    for (int i = 0; i < 30; ++i) lengths.push_back(rng() % (40 * 1024));
+    for (std::size_t length : lengths) {
+        unsigned char expected[24];
+        ASSERT_EQ(rhash_msg(RHASH_TTH, data.data(), length, expected), 0);
+        const std::string expectedBytes(reinterpret_cast<char*>(expected), 24);
+        const std::string message = data.substr(0, length);
+        EXPECT_EQ(DigestInPieces(digest::id::TigerTree, message, {std::uint32_t(length)}),
+                  expectedBytes)
+            << length;
+        EXPECT_EQ(DigestInPieces(digest::id::TigerTree, message, oracle::RandomSplit(rng, length)),
+                  expectedBytes)
+            << length;
+    }
+#else
+    GTEST_SKIP() << "librhash not found (Debian package librhash-dev): the Tiger tree hash is "
+                    "not compared with it";
 #endif
 }
 

@@ -16,6 +16,7 @@
 #include "digest/edonkey.h"
 #include "engine/calculator.h"
 #include "engine/hasher.h"
+#include "engine/parallel_pass.h"
 #include "run_support.h"
 
 namespace {
@@ -95,15 +96,16 @@ private:
     std::vector<std::uint32_t>* lengths_;
 };
 
-// Reads of 8192 bytes until a shorter one, which may hold 0 bytes; every
+// Reads of a whole chunk until a shorter one, which may hold 0 bytes; every
 // hasher sees every read.
 TEST_F(FileDigest, ChunkLoopEndsWithTheFirstShortRead) {
+    constexpr std::uint32_t chunk = engine::kPassChunkSize;
     const std::pair<std::size_t, std::vector<std::uint32_t>> cases[] = {
         {0, {0}},
         {1, {1}},
-        {8192, {8192, 0}},
-        {8193, {8192, 1}},
-        {2 * 8192, {8192, 8192, 0}},
+        {chunk, {chunk, 0}},
+        {chunk + 1, {chunk, 1}},
+        {2 * chunk, {chunk, chunk, 0}},
     };
     for (const auto& [size, reads] : cases) {
         const std::string path = Write("chunks.bin", std::string(size, 'x'));

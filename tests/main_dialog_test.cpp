@@ -58,7 +58,12 @@ protected:
 
     HWND Window() const { return dialog.Window(); }
     HWND Item(int id) const { return dialog.Item(id); }
-    std::string Text(int id) const { return ui::WindowText(Item(id)); }
+    // A box's text in the ANSI code page, as Type() writes it.
+    std::string Text(int id) const {
+        char text[1024] = {};
+        GetWindowTextA(Item(id), text, sizeof text);
+        return text;
+    }
     std::string Result(int row) const { return Text(MainDialog::kRows[row].resultId); }
     bool Checked(int id) const { return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
     bool Visible(int id) const { return IsWindowVisible(Item(id)) != FALSE; }

@@ -1,44 +1,65 @@
 // The real Quandrel.exe, started as a user starts it, watched from outside:
 // its window is found by its process, its controls are read with WM_GETTEXT,
-// and the registry is checked after a maintenance run.
+// the registry is checked after a maintenance run, the help viewer is looked
+// for, and the version resource is read as Explorer reads it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shlwapi.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/calculator.h"
 #include "ui_test_support.h"
 
 namespace {
 
 constexpr DWORD kPatience = 60000;  // a guard against a hung program, not a timing
 
-std::string QuandrelExe() {
+// An executable of this build, named relative to this test's folder.
+std::string BuiltExe(const char* relativePath) {
     char path[MAX_PATH + 1];
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length);
-    folder.erase(folder.find_last_of('\\') + 1);
-    std::string exe = folder + QUANDREL_EXE_FROM_TESTS;
+    std::string exe(path, length);
+    exe.erase(exe.find_last_of('\\') + 1);
+    exe += relativePath;
     for (char& c : exe) {
         if (c == '/') c = '\\';
     }
     return exe;
 }
 
-// One run of the program; a run still going at the end is stopped.
+std::string QuandrelExe() {
+    return BuiltExe(QUANDREL_EXE_FROM_TESTS);
+}
+
+// One run of the program (by default the one of this build); a run still going
+// at the end is stopped.
 class ProgramRun {
 public:
-    explicit ProgramRun(const std::string& arguments) {
-        std::string commandLine = "\"" + QuandrelExe() + "\" " + arguments;
+    explicit ProgramRun(const std::string& arguments, const std::string& exe = QuandrelExe()) {
+        std::string commandLine = "\"" + exe + "\" " + arguments;
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         started_ = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                  nullptr, &startup, &process_) != FALSE;
+    }
+    // Arguments in UTF-16, for names no ANSI code page holds.
+    explicit ProgramRun(const std::wstring& arguments) {
+        const std::string exe = QuandrelExe();
+        std::wstring commandLine =
+            L"\"" + std::wstring(exe.begin(), exe.end()) + L"\" " + arguments;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        started_ = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
                                   nullptr, &startup, &process_) != FALSE;
     }
     ~ProgramRun() {
@@ -63,32 +84,43 @@ public:
 
     // The program's visible main window (the one with the data-format list).
     HWND MainWindow() const {
+        return AwaitWindow([](HWND window) { return GetDlgItem(window, 1030) != nullptr; });
+    }
+
+    // The program's first visible top-level window that `wanted` accepts,
+    // waited for; null when the program ends first or none comes.
+    template <typename Predicate>
+    HWND AwaitWindow(Predicate wanted) const {
         for (DWORD waited = 0; waited < kPatience; waited += 100) {
-            Search search{process_.dwProcessId, nullptr};
-            EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
-            if (search.found != nullptr) return search.found;
+            for (HWND window : Windows()) {
+                if (wanted(window)) return window;
+            }
             if (WaitForSingleObject(process_.hProcess, 100) == WAIT_OBJECT_0) return nullptr;
         }
         return nullptr;
     }
 
-private:
-    struct Search {
-        DWORD processId;
-        HWND found;
-    };
-    static BOOL CALLBACK FindMainWindow(HWND window, LPARAM lParam) {
-        auto* search = reinterpret_cast<Search*>(lParam);
-        DWORD processId = 0;
-        GetWindowThreadProcessId(window, &processId);
-        if (processId != search->processId || !IsWindowVisible(window) ||
-            GetDlgItem(window, 1030) == nullptr) {
-            return TRUE;
-        }
-        search->found = window;
-        return FALSE;
+    // The program's visible top-level windows at this moment.
+    std::vector<HWND> Windows() const {
+        struct Search {
+            DWORD processId;
+            std::vector<HWND> found;
+        } search{process_.dwProcessId, {}};
+        EnumWindows(
+            [](HWND window, LPARAM lParam) -> BOOL {
+                auto* search = reinterpret_cast<Search*>(lParam);
+                DWORD processId = 0;
+                GetWindowThreadProcessId(window, &processId);
+                if (processId == search->processId && IsWindowVisible(window)) {
+                    search->found.push_back(window);
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
     }
 
+private:
     PROCESS_INFORMATION process_{};
     bool started_ = false;
 };
@@ -191,6 +223,187 @@ TEST(QuandrelExe, StartedWithAFileShowsItsDigests) {
                   "l:" + std::to_string(rect.left) + "r:" + std::to_string(rect.right));
 }
 
+// The text of control `id` of `window`, read from outside in UTF-16.
+std::wstring ControlText(HWND window, int id) {
+    wchar_t text[1024] = {};
+    SendMessageW(GetDlgItem(window, id), WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+TEST(QuandrelExe, StartedWithAUnicodeNameShowsItsDigests) {
+    SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey);
+    const std::wstring path = ui_test::WideTempFolder() + ui_test::kUnicodeFileName;
+    ui_test::WriteBytes(path, "abc");
+    ProgramRun run(L"\"" + path + L"\"");
+    ASSERT_TRUE(run.Started());
+    HWND window = run.MainWindow();
+    ASSERT_NE(window, nullptr) << "no main window";
+    EXPECT_EQ(ControlText(window, 1002), path);
+    EXPECT_EQ(ControlText(window, 1009), L"900150983cd24fb0d6963f7d28e17f72");  // MD5
+    EXPECT_EQ(ControlText(window, 1025), L"352441c2");                          // CRC32
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    DWORD code = 1;
+    EXPECT_TRUE(run.Exited(&code));
+    DeleteFileW(path.c_str());
+    SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey);
+}
+
+// A calculation that takes a while: 128 MiB with all thirteen algorithms
+// (MD2 alone runs for seconds), watched and stopped from outside.
+class QuandrelExeBigFile : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ui_test::WritePatternFile(BigFile(), std::size_t(128) << 20);
+    }
+    static void TearDownTestSuite() { DeleteFileA(BigFile().c_str()); }
+    static std::string BigFile() { return ui_test::TempFolder() + "quandrel-e2e-128mib.bin"; }
+
+    void SetUp() override { SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey); }
+    void TearDown() override { SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey); }
+
+    // The progress bar while one shows; null otherwise.
+    static HWND ProgressBar(HWND window) {
+        HWND bar = FindWindowExW(window, nullptr, L"msctls_progress32", nullptr);
+        return bar != nullptr && IsWindowVisible(bar) ? bar : nullptr;
+    }
+    // Waits until `done` holds; false after the patience.
+    template <class Done>
+    static bool WaitFor(Done done) {
+        for (DWORD start = GetTickCount(); !done(); Sleep(20)) {
+            if (GetTickCount() - start > kPatience) return false;
+        }
+        return true;
+    }
+    static void Command(HWND window, int id, int code) {
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, code),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+    }
+    // Ticks exactly the rows whose check box ids are in `ticked`.
+    static void TickOnly(HWND window, const std::vector<int>& ticked) {
+        for (int id : {1008, 1038, 1010, 1012, 1014, 1016, 1018, 1020, 1026, 1006, 1022, 1024,
+                       1039}) {
+            const bool tick = std::find(ticked.begin(), ticked.end(), id) != ticked.end();
+            SendMessageW(GetDlgItem(window, id), BM_SETCHECK, tick ? BST_CHECKED : BST_UNCHECKED,
+                         0);
+            Command(window, id, BN_CLICKED);
+        }
+    }
+    static void PressCalculate(HWND window) {
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, IDOK)));
+    }
+    // The digests of the big file by the engine here: MD5 and CRC-32.
+    static std::vector<std::string> ExpectedMd5AndCrc32() {
+        engine::Calculator calculator;
+        unsigned char selection[engine::SelectableAlgorithmCount] = {};
+        selection[0] = selection[11] = 1;
+        std::vector<std::string> results;
+        calculator.Run(engine::DataFile, BigFile().c_str(), 0, engine::KeyText, "", selection,
+                       results);
+        return results.size() == 13 ? std::vector<std::string>{results[0], results[11]}
+                                    : std::vector<std::string>{"(failed)", "(failed)"};
+    }
+};
+
+std::wstring Wide(const std::string& ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+TEST_F(QuandrelExeBigFile, TheWindowAnswersShowsProgressAndEscapeStopsIt) {
+    const std::vector<std::string> expected = ExpectedMd5AndCrc32();
+    ProgramRun run("");
+    ASSERT_TRUE(run.Started());
+    HWND window = run.MainWindow();
+    ASSERT_NE(window, nullptr) << "no main window";
+
+    // Earlier results: MD5 and CRC-32 of the file.
+    SendMessageW(GetDlgItem(window, 1002), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(Wide(BigFile()).c_str()));
+    TickOnly(window, {1008, 1024});
+    PressCalculate(window);
+    ASSERT_TRUE(WaitFor([&] { return !ControlText(window, 1009).empty(); }));
+    ASSERT_EQ(ControlText(window, 1009), Wide(expected[0]));
+    ASSERT_EQ(ControlText(window, 1025), Wide(expected[1]));
+
+    // All thirteen: long enough to watch.
+    TickOnly(window, {1008, 1038, 1010, 1012, 1014, 1016, 1018, 1020, 1026, 1006, 1022, 1024,
+                      1039});
+    PressCalculate(window);
+    ASSERT_TRUE(WaitFor([&] { return ProgressBar(window) != nullptr; })) << "no progress bar";
+    HWND bar = ProgressBar(window);
+    const int firstPosition = int(SendMessageW(bar, PBM_GETPOS, 0, 0));
+    int laterPosition = firstPosition;
+    int answered = 0;
+    int unanswered = 0;
+    WaitFor([&] {
+        DWORD_PTR result = 0;
+        // A window that stopped pumping messages would let this time out.
+        if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result) != 0) {
+            ++answered;
+        } else {
+            ++unanswered;
+        }
+        laterPosition = int(SendMessageW(bar, PBM_GETPOS, 0, 0));
+        return answered >= 20 && laterPosition > firstPosition;
+    });
+    EXPECT_EQ(unanswered, 0);
+    EXPECT_GE(answered, 20);
+    EXPECT_GT(laterPosition, firstPosition) << "the bar did not advance";
+    EXPECT_FALSE(IsHungAppWindow(window));
+
+    // Escape, where the keyboard focus is.
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
+    HWND focus = thread.hwndFocus != nullptr ? thread.hwndFocus : GetDlgItem(window, 1002);
+    const DWORD escaped = GetTickCount();
+    PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageW(focus, WM_KEYUP, VK_ESCAPE, 0);
+    ASSERT_TRUE(WaitFor([&] { return ProgressBar(window) == nullptr; }));
+    std::printf("stopped %lu ms after Escape\n", GetTickCount() - escaped);
+    EXPECT_TRUE(IsWindow(window)) << "Escape closed the window";
+    EXPECT_EQ(ControlText(window, 1009), Wide(expected[0]));
+    EXPECT_EQ(ControlText(window, 1025), Wide(expected[1]));
+    EXPECT_EQ(ControlText(window, 1037), L"");  // MD4 had no earlier result
+
+    // Calculate again, on fresh boxes.
+    TickOnly(window, {1008, 1024});
+    SendMessageW(GetDlgItem(window, 1002), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(Wide(BigFile()).c_str()));
+    ASSERT_EQ(ControlText(window, 1009), L"");
+    PressCalculate(window);
+    ASSERT_TRUE(WaitFor([&] { return !ControlText(window, 1009).empty(); }));
+    EXPECT_EQ(ControlText(window, 1009), Wide(expected[0]));
+    EXPECT_EQ(ControlText(window, 1025), Wide(expected[1]));
+
+    PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    DWORD code = 1;
+    EXPECT_TRUE(run.Exited(&code));
+    EXPECT_EQ(code, 0u);
+}
+
+TEST_F(QuandrelExeBigFile, ClosingDuringACalculationClosesAndWritesTheSettings) {
+    WriteValue(kSettingsKey, "CheckBoxes", "01111111111111");
+    ProgramRun run("\"" + BigFile() + "\"");
+    ASSERT_TRUE(run.Started());
+    // From the command line the window shows once the calculation takes a while.
+    HWND window = run.MainWindow();
+    ASSERT_NE(window, nullptr) << "no main window";
+    ASSERT_TRUE(WaitFor([&] { return ProgressBar(window) != nullptr; })) << "no progress bar";
+    RECT rect;
+    GetWindowRect(window, &rect);
+
+    PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);  // the caption's close box
+    DWORD code = 1;
+    ASSERT_TRUE(run.Exited(&code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(ReadValue(kSettingsKey, "CheckBoxes"), "01111111111111");
+    EXPECT_EQ(ReadValue(kSettingsKey, "ComboBoxes"), "00");
+    EXPECT_EQ(ReadValue(kSettingsKey, "WndRect"),
+              "t:" + std::to_string(rect.top) + "b:" + std::to_string(rect.bottom) +
+                  "l:" + std::to_string(rect.left) + "r:" + std::to_string(rect.right));
+}
+
 TEST(QuandrelExe, InstallAndUninstallRemoveTheSettingsWithoutAWindow) {
     struct Case {
         const char* argument;
@@ -230,6 +443,196 @@ TEST(QuandrelExe, OtherArgumentsOpenTheWindowAndKeepTheSettings) {
         EXPECT_EQ(code, 0u);
     }
     SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey);
+}
+
+std::string ClassName(HWND window) {
+    char name[256];
+    const int length = GetClassNameA(window, name, sizeof name);
+    return std::string(name, length > 0 ? std::size_t(length) : 0);
+}
+
+std::string Title(HWND window) {
+    char title[512];
+    const int length = GetWindowTextA(window, title, sizeof title);
+    return std::string(title, length > 0 ? std::size_t(length) : 0);
+}
+
+// The dialogs and message boxes of a run other than its main window.
+std::vector<HWND> OtherDialogs(const ProgramRun& run, HWND mainWindow) {
+    std::vector<HWND> dialogs;
+    for (HWND window : run.Windows()) {
+        if (window != mainWindow && ClassName(window) == "#32770") dialogs.push_back(window);
+    }
+    return dialogs;
+}
+
+// The two ways a user asks for help, as the window receives them.
+struct HelpRequest {
+    const char* name;
+    void (*ask)(HWND mainWindow);
+};
+const HelpRequest kHelpRequests[] = {
+    {"Help button",
+     [](HWND window) {
+         PostMessageA(window, WM_COMMAND, MAKEWPARAM(1029, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(GetDlgItem(window, 1029)));
+     }},
+    {"F1 in the data box",
+     [](HWND window) { PostMessageA(GetDlgItem(window, 1002), WM_KEYDOWN, VK_F1, 1); }},
+};
+
+const char kHelpViewerClass[] = "HH Parent";
+
+// Waits until `window` is gone; false if it stays.
+bool AwaitGone(HWND window) {
+    for (DWORD waited = 0; waited < kPatience && IsWindow(window); waited += 50) Sleep(50);
+    return !IsWindow(window);
+}
+
+TEST(QuandrelExe, HelpAndF1OpenTheHelpFileBesideTheProgramWithoutAMessage) {
+    ProgramRun run("");
+    HWND window = run.MainWindow();
+    ASSERT_NE(window, nullptr) << "no main window";
+    for (const HelpRequest& request : kHelpRequests) {
+        SCOPED_TRACE(request.name);
+        request.ask(window);
+
+        HWND viewer = run.AwaitWindow([](HWND w) { return ClassName(w) == kHelpViewerClass; });
+        ASSERT_NE(viewer, nullptr) << "no help viewer";
+        // The help file's window type "Main" gives the viewer its caption.
+        EXPECT_EQ(Title(viewer), "Quandrel Help");
+        // Once the dialog answers again the help command is over, and it showed no message.
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kPatience, &answer);
+        EXPECT_TRUE(OtherDialogs(run, window).empty());
+
+        // The next request opens a viewer of its own.
+        PostMessageA(viewer, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(AwaitGone(viewer));
+    }
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    DWORD code = 1;
+    ASSERT_TRUE(run.Exited(&code)) << "the program did not end";
+    EXPECT_EQ(code, 0u);
+    SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey);
+}
+
+TEST(QuandrelExe, HelpWithoutTheHelpFileSaysWhereItLooked) {
+    const std::string folder = ui_test::TempFolder() + "quandrel-without-help\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string exe = folder + "Quandrel.exe";
+    ASSERT_TRUE(CopyFileA(QuandrelExe().c_str(), exe.c_str(), FALSE));
+    DeleteFileA((folder + "Quandrel.chm").c_str());
+
+    {
+        ProgramRun run("", exe);
+        HWND window = run.MainWindow();
+        ASSERT_NE(window, nullptr) << "no main window";
+        for (const HelpRequest& request : kHelpRequests) {
+            SCOPED_TRACE(request.name);
+            request.ask(window);
+
+            HWND box = run.AwaitWindow(
+                [window](HWND w) { return w != window && ClassName(w) == "#32770"; });
+            ASSERT_NE(box, nullptr) << "no message";
+            EXPECT_EQ(Title(box), "Quandrel");
+            EXPECT_EQ(ControlTexts(box)[0xFFFF],  // the message box's text
+                      "Couldn't find \"" + folder + "Quandrel.chm\" Help file!");
+            for (HWND other : run.Windows()) EXPECT_NE(ClassName(other), kHelpViewerClass);
+
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            ASSERT_TRUE(AwaitGone(box));
+        }
+        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        DWORD code = 1;
+        ASSERT_TRUE(run.Exited(&code)) << "the program did not end";
+    }
+    DeleteFileA(exe.c_str());
+    RemoveDirectoryA(folder.c_str());
+    SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey);
+}
+
+// The version resource of a shipped executable, read as Explorer's Properties
+// read it.
+class VersionResource {
+public:
+    explicit VersionResource(const std::string& path) {
+        DWORD ignored = 0;
+        const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+        if (size == 0) return;
+        block_.resize(size);
+        if (!GetFileVersionInfoA(path.c_str(), 0, size, block_.data())) block_.clear();
+    }
+
+    bool Found() const { return !block_.empty(); }
+
+    const VS_FIXEDFILEINFO* Fixed() const {
+        void* fixed = nullptr;
+        UINT length = 0;
+        const bool found = VerQueryValueA(block_.data(), "\\", &fixed, &length) &&
+                           length >= sizeof(VS_FIXEDFILEINFO);
+        return found ? static_cast<const VS_FIXEDFILEINFO*>(fixed) : nullptr;
+    }
+
+    // A string of the first language the resource lists; empty when missing.
+    std::string String(const char* name) const {
+        struct Translation {
+            WORD language;
+            WORD codePage;
+        };
+        void* translations = nullptr;
+        UINT length = 0;
+        if (!VerQueryValueA(block_.data(), "\\VarFileInfo\\Translation", &translations, &length) ||
+            length < sizeof(Translation)) {
+            return std::string();
+        }
+        const auto* first = static_cast<const Translation*>(translations);
+        char path[128];
+        std::snprintf(path, sizeof path, "\\StringFileInfo\\%04x%04x\\%s", first->language,
+                      first->codePage, name);
+        void* value = nullptr;
+        if (!VerQueryValueA(block_.data(), path, &value, &length) || length == 0) {
+            return std::string();
+        }
+        return std::string(static_cast<const char*>(value));
+    }
+
+private:
+    std::vector<char> block_;
+};
+
+TEST(QuandrelExe, VersionResourceGivesTheVersionMakerAndProduct) {
+    struct Shipped {
+        std::string path;
+        const char* fileName;
+    };
+    std::vector<Shipped> executables = {{QuandrelExe(), "Quandrel.exe"}};
+#ifdef QUANDREL_CLI_EXE_FROM_TESTS
+    executables.push_back({BuiltExe(QUANDREL_CLI_EXE_FROM_TESTS), "quandrel-cli.exe"});
+#endif
+    for (const Shipped& shipped : executables) {
+        SCOPED_TRACE(shipped.fileName);
+        VersionResource version(shipped.path);
+        ASSERT_TRUE(version.Found()) << shipped.path;
+
+        const VS_FIXEDFILEINFO* fixed = version.Fixed();
+        ASSERT_NE(fixed, nullptr);
+        EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+        // 2.2.337.0: major and minor version, then the build number.
+        EXPECT_EQ(fixed->dwFileVersionMS, DWORD(2u << 16 | 2u));
+        EXPECT_EQ(fixed->dwFileVersionLS, DWORD(337u << 16));
+        EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
+        EXPECT_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
+        EXPECT_EQ(fixed->dwFileType, DWORD(VFT_APP));
+
+        EXPECT_EQ(version.String("CompanyName"), "Ferrowby");
+        EXPECT_EQ(version.String("ProductName"), "Quandrel");
+        EXPECT_EQ(version.String("FileVersion"), "2.02.00337");
+        EXPECT_EQ(version.String("ProductVersion"), "2.02.00337");
+        EXPECT_EQ(version.String("OriginalFilename"), shipped.fileName);
+        EXPECT_EQ(version.String("LegalCopyright"), "Copyright (C) Ferrowby. All rights reserved.");
+        EXPECT_NE(version.String("FileDescription").find("Quandrel"), std::string::npos);
+    }
 }
 
 }  // namespace

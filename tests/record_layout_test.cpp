@@ -106,8 +106,12 @@ TEST(Descriptions, TheTableRowsAreMadeFromThem) {
         EXPECT_EQ(row.Update, a->Update) << a->name;
         EXPECT_EQ(row.Final, a->Final) << a->name;
         EXPECT_EQ(row.Calculate, a->Calculate) << a->name;
-        // Every row of the program re-initialises with its Init.
-        EXPECT_EQ(row.InitEx, row.Init) << a->name;
+        // Every row but HAVAL's re-initialises with its Init; HAVAL's InitEx
+        // keeps the parameters its Init stored.
+        const bool haval = a->row >= digest::id::Haval(3, 16) && a->row <= digest::id::Haval(5, 32);
+        if (!haval) {
+            EXPECT_EQ(row.InitEx, row.Init) << a->name;
+        }
     }
     EXPECT_EQ(AlgorithmTable[digest::id::Sha384].Update, AlgorithmTable[digest::id::Sha512].Update);
 }

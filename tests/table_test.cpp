@@ -71,22 +71,20 @@ TEST(AlgorithmTable, EmptySlotsWriteNothing) {
     }
 }
 
-// Rows the library computes. Each convention below holds for all of them.
-const AlgorithmId kComputedRows[] = {
-    digest::id::Md5,
-    digest::id::Md4,
-    digest::id::Tiger,
-    digest::id::Panama,
-    digest::id::Md2,
-    digest::id::Crc32,
-    digest::id::Adler32,
-    digest::id::Edonkey,
-    digest::id::Sha1,
-    digest::id::Sha256,
-    digest::id::Sha384,
-    digest::id::Sha512,
-    digest::id::Ripemd160,
-};
+// Every row but the empty slots computes its algorithm; each convention
+// below holds for all of them.
+std::vector<AlgorithmId> ComputedRows() {
+    std::vector<AlgorithmId> rows;
+    for (const digest::AlgorithmDescription* a : digest::ComputedAlgorithms) {
+        rows.push_back(a->row);
+    }
+    return rows;
+}
+
+TEST(AlgorithmTable, EveryRowBeforeTheEmptySlotsIsComputed) {
+    EXPECT_EQ(ComputedRows().size(), 35u);
+    for (std::size_t i = 0; i < ComputedRows().size(); ++i) EXPECT_EQ(ComputedRows()[i], i);
+}
 
 class ComputedRow : public ::testing::TestWithParam<AlgorithmId> {
 protected:
@@ -96,7 +94,8 @@ protected:
 TEST_P(ComputedRow, AnySplitGivesOneDigest) {
     const std::vector<std::vector<std::size_t>> splits = {
         {1}, {63}, {64}, {65}, {0, 7, 0, 129}, {127, 0, 1}, {3, 200, 0, 0, 61}};
-    for (std::size_t length : {0u, 1u, 55u, 56u, 63u, 64u, 65u, 127u, 128u, 129u, 1000u}) {
+    for (std::size_t length :
+         {0u, 1u, 55u, 56u, 63u, 64u, 65u, 127u, 128u, 129u, 1000u, 1024u, 1025u, 2100u}) {
         const std::string message = Pattern(length);
         const std::string whole = DigestInPieces(GetParam(), message, {length + 1});
         for (const auto& split : splits) {
@@ -122,10 +121,12 @@ TEST_P(ComputedRow, FinalReinitialisesTheContext) {
     EXPECT_EQ(testsupport::ToHex(c, n), DigestInPieces(GetParam(), "", {1}));
 }
 
-// CRC-32 writes its value least significant byte first and prints it last
+// The CRCs write their value least significant byte first and print it last
 // byte first; every other computed row prints the bytes in their order.
 std::string TextOfRawHex(AlgorithmId id, const std::string& rawHex) {
-    if (id != digest::id::Crc32) return rawHex;
+    if (id != digest::id::Crc32 && id != digest::id::Crc16Arc && id != digest::id::Crc16Ibm3740) {
+        return rawHex;
+    }
     std::string text;
     for (std::size_t i = rawHex.size(); i >= 2; i -= 2) text += rawHex.substr(i - 2, 2);
     return text;
@@ -165,6 +166,6 @@ TEST_P(ComputedRow, InitExStartsAFreshMessage) {
     EXPECT_EQ(testsupport::ToHex(out, row().digestSize), DigestInPieces(GetParam(), "abc", {3}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ComputedRow, ::testing::ValuesIn(kComputedRows));
+INSTANTIATE_TEST_SUITE_P(Rows, ComputedRow, ::testing::ValuesIn(ComputedRows()));
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "win32.h"
+
 #include <commctrl.h>
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -7,15 +9,18 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/calculator.h"
 #include "main_dialog.h"
-#include "win32.h"
+#include "unicode_text.h"
 
 namespace ui {
 
 std::vector<std::string> CommandLineArguments() {
     std::vector<std::string> arguments;
-    for (int i = 1; i < __argc; ++i) arguments.emplace_back(__argv[i]);
+    int count = 0;
+    LPWSTR* split = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (split == nullptr) return arguments;
+    for (int i = 1; i < count; ++i) arguments.push_back(Utf8FromWide(split[i]));
+    LocalFree(split);
     return arguments;
 }
 
@@ -24,7 +29,8 @@ namespace {
 class ShellWebBrowser final : public WebBrowser {
 public:
     void Open(const std::string& address) override {
-        ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecuteW(nullptr, L"open", WideFromUtf8(address).c_str(), nullptr, nullptr,
+                      SW_SHOWNORMAL);
     }
 };
 
@@ -75,13 +81,9 @@ bool Application::InitInstance(const std::vector<std::string>& arguments) {
     InitCommonControlsEx(&controls);
     SetProfileLocation(kMakerName);
 
-    engine::BusyIndicator* previousIndicator = engine::SetBusyIndicator(&waitCursor);
-    {
-        MainDialog dialog(profile);
-        dialog.dataText = request.path;
-        dialog.DoModal();
-    }
-    engine::SetBusyIndicator(previousIndicator);
+    MainDialog dialog(profile);
+    dialog.dataText = request.path;
+    dialog.DoModal();
     return false;
 }
 

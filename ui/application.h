@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "command_line.h"
+#include "product.h"
 #include "profile.h"
-#include "wait_cursor.h"
 
 namespace ui {
 
-// The arguments of this process after the program name, split by the C
-// runtime the usual Windows way (blanks separate, double quotes group).
+// The arguments of this process after the program name, in UTF-8, split the
+// usual Windows way (blanks separate, double quotes group).
 std::vector<std::string> CommandLineArguments();
 
 // Where web addresses go. The program opens them with the shell; tests
@@ -34,13 +34,14 @@ void RemoveProgramKeys(const char* programKey, const char* makerKey);
 
 class Application {
 public:
-    static constexpr const char* kProductName = "Quandrel";
-    static constexpr const char* kMakerName = "Ferrowby";
-    static constexpr int kMajorVersion = 2;
-    static constexpr int kMinorVersion = 2;
-    static constexpr int kBuildNumber = 337;
-    static constexpr const char* kProgramKey = "Software\\Ferrowby\\Quandrel";
-    static constexpr const char* kMakerKey = "Software\\Ferrowby";
+    static constexpr const char* kProductName = QUANDREL_PRODUCT_NAME;
+    static constexpr const char* kMakerName = QUANDREL_MAKER_NAME;
+    static constexpr int kMajorVersion = QUANDREL_VERSION_MAJOR;
+    static constexpr int kMinorVersion = QUANDREL_VERSION_MINOR;
+    static constexpr int kBuildNumber = QUANDREL_BUILD_NUMBER;
+    static constexpr const char* kProgramKey =
+        "Software\\" QUANDREL_MAKER_NAME "\\" QUANDREL_PRODUCT_NAME;
+    static constexpr const char* kMakerKey = "Software\\" QUANDREL_MAKER_NAME;
 
     // InitInstance, then ExitInstance; the result is the exit code.
     int Run(const std::vector<std::string>& arguments);
@@ -69,7 +70,6 @@ public:
 private:
     bool maintenanceRun = false;
     Profile profile;
-    WaitCursor waitCursor;
 };
 
 }  // namespace ui

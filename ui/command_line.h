@@ -8,7 +8,8 @@
 
 namespace ui {
 
-// What a command line asks for. `arguments` excludes the program name.
+// What a command line asks for. `arguments` excludes the program name; all
+// texts are UTF-8.
 struct StartRequest {
     bool removeSettings = false;  // exactly "/install" or "/uninstall"
     std::string path;             // one argument not starting with '/': digest it at once

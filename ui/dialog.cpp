@@ -7,24 +7,29 @@
 
 #include "message_box.h"
 #include "resource.h"
+#include "unicode_text.h"
 
 namespace ui {
 
 std::string WindowText(HWND window) {
-    const int length = GetWindowTextLengthA(window);
+    const int length = GetWindowTextLengthW(window);
     if (length <= 0) return std::string();
-    std::vector<char> text(std::size_t(length) + 1, '\0');
-    const int copied = GetWindowTextA(window, text.data(), length + 1);
-    return std::string(text.data(), copied > 0 ? std::size_t(copied) : 0);
+    std::vector<wchar_t> text(std::size_t(length) + 1, L'\0');
+    const int copied = GetWindowTextW(window, text.data(), length + 1);
+    return Utf8FromWide(std::wstring_view(text.data(), copied > 0 ? std::size_t(copied) : 0));
+}
+
+void SetWindowString(HWND window, const std::string& text) {
+    SetWindowTextW(window, WideFromUtf8(text).c_str());
 }
 
 std::string ComboItemText(HWND combo, int index) {
-    const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, WPARAM(index), 0);
+    const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, WPARAM(index), 0);
     if (length == CB_ERR) return std::string();
-    std::vector<char> text(std::size_t(length) + 1, '\0');
+    std::vector<wchar_t> text(std::size_t(length) + 1, L'\0');
     const LRESULT copied =
-        SendMessageA(combo, CB_GETLBTEXT, WPARAM(index), reinterpret_cast<LPARAM>(text.data()));
-    return std::string(text.data(), copied > 0 ? std::size_t(copied) : 0);
+        SendMessageW(combo, CB_GETLBTEXT, WPARAM(index), reinterpret_cast<LPARAM>(text.data()));
+    return Utf8FromWide(std::wstring_view(text.data(), copied > 0 ? std::size_t(copied) : 0));
 }
 
 void DataExchange::Text(int id, std::string& field) {
@@ -33,7 +38,7 @@ void DataExchange::Text(int id, std::string& field) {
     if (save_) {
         field = WindowText(control);
     } else if (WindowText(control) != field) {
-        SetWindowTextA(control, field.c_str());
+        SetWindowString(control, field);
     }
 }
 
@@ -41,9 +46,9 @@ void DataExchange::Check(int id, bool& field) {
     HWND control = Control(id);
     if (control == nullptr) return;
     if (save_) {
-        field = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        field = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
     } else {
-        SendMessageA(control, BM_SETCHECK, field ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendMessageW(control, BM_SETCHECK, field ? BST_CHECKED : BST_UNCHECKED, 0);
     }
 }
 
@@ -51,11 +56,11 @@ void DataExchange::ComboText(int id, std::string& field) {
     HWND control = Control(id);
     if (control == nullptr) return;
     if (save_) {
-        const LRESULT selected = SendMessageA(control, CB_GETCURSEL, 0, 0);
+        const LRESULT selected = SendMessageW(control, CB_GETCURSEL, 0, 0);
         field = selected == CB_ERR ? std::string() : ComboItemText(control, int(selected));
     } else if (!field.empty()) {
-        SendMessageA(control, CB_SELECTSTRING, WPARAM(-1),
-                     reinterpret_cast<LPARAM>(field.c_str()));
+        SendMessageW(control, CB_SELECTSTRING, WPARAM(-1),
+                     reinterpret_cast<LPARAM>(WideFromUtf8(field).c_str()));
     }
 }
 
@@ -67,7 +72,7 @@ bool Dialog::Create(HWND owner) {
     if (window_ != nullptr) return true;
     ending_ = false;
     result_ = 0;
-    return CreateDialogParamA(ResourceModule(), MAKEINTRESOURCEA(templateId_), owner, DialogProc,
+    return CreateDialogParamW(ResourceModule(), MAKEINTRESOURCEW(templateId_), owner, DialogProc,
                               reinterpret_cast<LPARAM>(this)) != nullptr;
 }
 
@@ -78,26 +83,31 @@ int Dialog::DoModal(HWND owner) {
     modal_ = true;
     // As the system's own modal dialogs: shown even when the template is not.
     ShowWindow(window_, SW_SHOW);
-    MSG message;
-    while (!ending_ && window_ != nullptr) {
-        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
-        if (got == -1) break;
-        if (got == 0) {
-            // WM_QUIT ends the dialog and is passed on to the loop outside.
-            PostQuitMessage(int(message.wParam));
-            break;
-        }
-        if (PreTranslateMessage(message)) continue;
-        if (window_ != nullptr && IsDialogMessageA(window_, &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
+    RunMessageLoop([this] { return ending_ || window_ == nullptr; });
     // The owner is enabled first so that it, and no other window, becomes
     // active when the dialog goes.
     if (disableOwner) EnableWindow(owner, TRUE);
     Destroy();
     modal_ = false;
     return result_;
+}
+
+bool Dialog::RunMessageLoop(const std::function<bool()>& done) {
+    MSG message;
+    while (!done()) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == -1) return false;
+        if (got == 0) {
+            // WM_QUIT ends the loop and is passed on to the loop outside.
+            PostQuitMessage(int(message.wParam));
+            return false;
+        }
+        if (PreTranslateMessage(message)) continue;
+        if (window_ != nullptr && IsDialogMessageW(window_, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return true;
 }
 
 void Dialog::Destroy() {
@@ -171,13 +181,13 @@ void Dialog::ShowMessage(unsigned stringId) {
 }
 
 void Dialog::SetMessageResult(LRESULT result) {
-    if (window_ != nullptr) SetWindowLongPtrA(window_, DWLP_MSGRESULT, result);
+    if (window_ != nullptr) SetWindowLongPtrW(window_, DWLP_MSGRESULT, result);
 }
 
 // The template's "LISTITEMS" resource: per list a 16-bit control id and its
 // items as zero-terminated strings up to an empty one; id 0 ends the list.
 void Dialog::AddInitialListItems() {
-    HRSRC found = FindResourceA(ResourceModule(), MAKEINTRESOURCEA(templateId_), "LISTITEMS");
+    HRSRC found = FindResourceW(ResourceModule(), MAKEINTRESOURCEW(templateId_), L"LISTITEMS");
     if (found == nullptr) return;
     HGLOBAL loaded = LoadResource(ResourceModule(), found);
     const char* data = loaded != nullptr ? static_cast<const char*>(LockResource(loaded)) : nullptr;
@@ -193,7 +203,10 @@ void Dialog::AddInitialListItems() {
             const char* item = data;
             while (data < end && *data != '\0') ++data;
             if (data == end) return;  // an unterminated item: a broken resource
-            if (list != nullptr) SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+            if (list != nullptr) {
+                SendMessageW(list, CB_ADDSTRING, 0,
+                             reinterpret_cast<LPARAM>(WideFromUtf8(item).c_str()));
+            }
             ++data;
         }
         ++data;  // the empty string that ends this list
@@ -204,13 +217,13 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND window, UINT message, WPARAM wParam, LP
     Dialog* dialog;
     if (message == WM_INITDIALOG) {
         dialog = reinterpret_cast<Dialog*>(lParam);
-        SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(dialog));
+        SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(dialog));
         dialog->window_ = window;
         RECT rect;
         GetWindowRect(window, &rect);
         dialog->creationSize_ = SIZE{rect.right - rect.left, rect.bottom - rect.top};
     } else {
-        dialog = reinterpret_cast<Dialog*>(GetWindowLongPtrA(window, DWLP_USER));
+        dialog = reinterpret_cast<Dialog*>(GetWindowLongPtrW(window, DWLP_USER));
     }
     // Messages sent while the window is created, before WM_INITDIALOG.
     if (dialog == nullptr) return FALSE;
@@ -224,7 +237,7 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND window, UINT message, WPARAM wParam, LP
         result = message == WM_INITDIALOG ? TRUE : FALSE;
     }
     if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, DWLP_USER, 0);
+        SetWindowLongPtrW(window, DWLP_USER, 0);
         dialog->window_ = nullptr;
     }
     return result;

@@ -1,9 +1,11 @@
 // A small dialog framework over plain Win32: dialogs from resource templates,
 // run modally or created modelessly, with every message reaching one virtual
-// member (HandleMessage) and controls bound to fields by data exchange.
+// member (HandleMessage) and controls bound to fields by data exchange. The
+// windows are Unicode; their texts reach the fields as UTF-8.
 #ifndef QUANDREL_UI_DIALOG_H
 #define QUANDREL_UI_DIALOG_H
 
+#include <functional>
 #include <string>
 
 #include "win32.h"
@@ -38,6 +40,8 @@ private:
 
 // The text of a window, of any length.
 std::string WindowText(HWND window);
+// Sets the text of a window from UTF-8.
+void SetWindowString(HWND window, const std::string& text);
 // The text of item `index` of a combo box; empty when there is none.
 std::string ComboItemText(HWND combo, int index);
 
@@ -95,9 +99,14 @@ protected:
     virtual void OnOK();
     // Default: EndDialog(IDCANCEL).
     virtual void OnCancel();
-    // Sees each message of DoModal's loop before it is dispatched; true when
-    // the message was consumed.
+    // Sees each message of the message loop before it is dispatched; true
+    // when the message was consumed.
     virtual bool PreTranslateMessage(MSG&) { return false; }
+    // Runs the thread's messages, through PreTranslateMessage and the dialog's
+    // keyboard handling, until `done` holds: DoModal's loop, and a wait that
+    // keeps the window answering. False when WM_QUIT came first; it is posted
+    // again for the loop outside.
+    bool RunMessageLoop(const std::function<bool()>& done);
 
     // The message box of string `stringId`, owned by this dialog.
     void ShowMessage(unsigned stringId);

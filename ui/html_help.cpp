@@ -1,10 +1,12 @@
 #include "html_help.h"
 
+#include "unicode_text.h"
+
 namespace ui {
 
 namespace {
 
-using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
+using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
 
 constexpr UINT kDisplayTopic = 0x0000;  // HH_DISPLAY_TOPIC
 
@@ -13,10 +15,10 @@ constexpr UINT kDisplayTopic = 0x0000;  // HH_DISPLAY_TOPIC
 HtmlHelpFunction HtmlHelp() {
     static HtmlHelpFunction function = nullptr;
     if (function != nullptr) return function;
-    HMODULE component = LoadLibraryA("hhctrl.ocx");
+    HMODULE component = LoadLibraryW(L"hhctrl.ocx");
     if (component == nullptr) return nullptr;
     function = reinterpret_cast<HtmlHelpFunction>(
-        reinterpret_cast<void*>(GetProcAddress(component, "HtmlHelpA")));
+        reinterpret_cast<void*>(GetProcAddress(component, "HtmlHelpW")));
     // Stays loaded: help windows it opened live on after the call.
     if (function == nullptr) FreeLibrary(component);
     return function;
@@ -27,7 +29,7 @@ HtmlHelpFunction HtmlHelp() {
 HWND DisplayHelpTopic(const std::string& callString) {
     HtmlHelpFunction htmlHelp = HtmlHelp();
     if (htmlHelp == nullptr) return nullptr;
-    return htmlHelp(nullptr, callString.c_str(), kDisplayTopic, 0);
+    return htmlHelp(nullptr, WideFromUtf8(callString).c_str(), kDisplayTopic, 0);
 }
 
 }  // namespace ui

@@ -9,9 +9,9 @@
 
 namespace ui {
 
-// Shows the topic that `callString` names ("folder\file.chm>window type"),
-// with no owner window. Returns the help window, or null when the help file
-// or the HTML Help component is missing.
+// Shows the topic that `callString` names ("folder\file.chm>window type", in
+// UTF-8), with no owner window. Returns the help window, or null when the
+// help file or the HTML Help component is missing.
 HWND DisplayHelpTopic(const std::string& callString);
 
 }  // namespace ui

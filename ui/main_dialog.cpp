@@ -2,18 +2,20 @@
 
 #include <commctrl.h>
 
+#include <new>
 #include <vector>
 
 #include "engine/selectable.h"
 #include "message_box.h"
 #include "resource.h"
 #include "settings_values.h"
+#include "unicode_text.h"
 
 namespace ui {
 
 namespace {
 
-// Longest path the File format accepts, in characters.
+// Longest path the File format accepts, in characters (UTF-16 units).
 constexpr std::size_t kMaxPathLength = 260;
 using engine::SelectableAlgorithms;
 
@@ -51,11 +53,11 @@ const MainDialog::AlgorithmRow MainDialog::kRows[kRowCount] = {
 MainDialog::MainDialog(const Profile& settings)
     : Dialog(IDD_MAIN),
       profile(settings),
-      appIcon(LoadIconA(ResourceModule(), MAKEINTRESOURCEA(IDI_APPLICATION_ICON))),
-      smallIcon(static_cast<HICON>(LoadImageA(
-          ResourceModule(), MAKEINTRESOURCEA(IDI_APPLICATION_ICON), IMAGE_ICON,
+      appIcon(LoadIconW(ResourceModule(), MAKEINTRESOURCEW(IDI_APPLICATION_ICON))),
+      smallIcon(static_cast<HICON>(LoadImageW(
+          ResourceModule(), MAKEINTRESOURCEW(IDI_APPLICATION_ICON), IMAGE_ICON,
           GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED))),
-      calculator(std::make_unique<engine::Calculator>()) {
+      matchBrush(CreateSolidBrush(kClipboardMatchColour)) {
     // Until the settings say otherwise.
     for (int row = 0; row < kRowCount; ++row) {
         algorithmChecked[row] = SelectableAlgorithms[row].tickedByDefault;
@@ -67,6 +69,7 @@ MainDialog::~MainDialog() {
     Destroy();
     if (logoBitmap != nullptr) DeleteObject(logoBitmap);
     if (sizeGripBitmap != nullptr) DeleteObject(sizeGripBitmap);
+    if (matchBrush != nullptr) DeleteObject(matchBrush);
 }
 
 void MainDialog::DoDataExchange(DataExchange& exchange) {
@@ -79,6 +82,8 @@ void MainDialog::DoDataExchange(DataExchange& exchange) {
         exchange.Check(kRows[row].checkId, algorithmChecked[row]);
         exchange.Text(kRows[row].resultId, resultText[row]);
     }
+    // The marks follow the results the boxes show.
+    if (!exchange.Saving()) RefreshClipboardMarks();
 }
 
 INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -86,13 +91,14 @@ INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         ApplyLayout();
         RefreshDataFormat();
+        PlaceProgressBar();
         return FALSE;
     case WM_GETMINMAXINFO:
         LimitTracking(*reinterpret_cast<MINMAXINFO*>(lParam));
         return FALSE;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == IDM_ABOUT) {
-            ShowAboutBox();
+            if (!Calculating()) ShowAboutBox();
             return TRUE;
         }
         return FALSE;
@@ -105,8 +111,26 @@ INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYDRAGICON:
         return reinterpret_cast<INT_PTR>(appIcon);
     case WM_DESTROY:
+        if (Calculating()) StopCalculation(false);
+        StopListeningToClipboard();
         SaveSettings();
         return FALSE;
+    case WM_TIMER:
+        OnTimer(wParam);
+        return TRUE;
+    case WM_SETCURSOR:
+        return ShowWaitCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam)) ? TRUE : FALSE;
+    case BackgroundCalculation::kProgressMessage:
+        UpdateProgress();
+        return TRUE;
+    case BackgroundCalculation::kFinishedMessage:
+        // Ends the wait in Calculate, which looks at the calculation itself.
+        return TRUE;
+    case WM_CLIPBOARDUPDATE:
+        OnClipboardChanged();
+        return TRUE;
+    case WM_CTLCOLORSTATIC:
+        return ColourResultBox(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_DROPFILES:
     case WM_NOTIFY:
     case WM_MOUSEMOVE:
@@ -118,6 +142,11 @@ INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool MainDialog::OnCommand(int id, int code, HWND control) {
+    // Nothing may change the request while it is calculated; closing stops it.
+    if (Calculating()) {
+        if (id == IDCANCEL) StopCalculation(true);
+        return true;
+    }
     // Which command or notification of which control runs which handler.
     struct Route {
         int id;
@@ -151,8 +180,8 @@ bool MainDialog::OnCommand(int id, int code, HWND control) {
 bool MainDialog::OnInitDialog() {
     Dialog::OnInitDialog();
     AddAboutMenuItem();
-    SendMessageA(Window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(appIcon));
-    SendMessageA(Window(), WM_SETICON, ICON_SMALL,
+    SendMessageW(Window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(appIcon));
+    SendMessageW(Window(), WM_SETICON, ICON_SMALL,
                  reinterpret_cast<LPARAM>(smallIcon != nullptr ? smallIcon : appIcon));
     EnableToolTips();
     createWidth = CreationSize().cx;
@@ -172,6 +201,7 @@ bool MainDialog::OnInitDialog() {
     SelectStoredIndex(IDC_KEY_FORMAT, storedKeyFormat);
     ApplyHmacMode();
 
+    ListenToClipboard();
     // A path from the command line is digested before the window shows.
     if (!dataText.empty()) {
         SwitchToFileFormat();
@@ -187,15 +217,15 @@ void MainDialog::AddAboutMenuItem() {
     if (menu == nullptr) return;
     const std::string about = LoadResourceString(IDS_ABOUT_MENU);
     if (about.empty()) return;
-    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(menu, MF_STRING, IDM_ABOUT, about.c_str());
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, IDM_ABOUT, WideFromUtf8(about).c_str());
 }
 
 
 void MainDialog::ShowSizeGrip() {
-    sizeGripBitmap = LoadBitmapA(nullptr, MAKEINTRESOURCEA(OBM_SIZE));
+    sizeGripBitmap = LoadBitmapW(nullptr, MAKEINTRESOURCEW(OBM_SIZE));
     if (sizeGripBitmap == nullptr) return;
-    SendDlgItemMessageA(Window(), IDC_SIZE_GRIP, STM_SETIMAGE, IMAGE_BITMAP,
+    SendDlgItemMessageW(Window(), IDC_SIZE_GRIP, STM_SETIMAGE, IMAGE_BITMAP,
                         reinterpret_cast<LPARAM>(sizeGripBitmap));
 }
 
@@ -288,20 +318,20 @@ void MainDialog::OnOK() {
             Focus(IDC_DATA);
             return;
         }
-        if (dataText.size() > kMaxPathLength) {
+        if (WideLength(dataText) > kMaxPathLength) {
             ShowMessage(IDS_PATH_TOO_LONG);
             Focus(IDC_DATA);
             return;
         }
     } else if (dataFormat == engine::DataHex) {
         RemoveSpaces(dataText);
-        if (!CheckHexText(dataText, Item(IDC_DATA))) return;
+        if (!CheckHexText(AnsiFromUtf8(dataText), Item(IDC_DATA))) return;
     }
 
     const int keyFormat = SelectedIndex(IDC_KEY_FORMAT);
     if (hmacChecked && keyFormat == engine::KeyHex) {
         RemoveSpaces(keyText);
-        if (!CheckHexText(keyText, Item(IDC_KEY))) return;
+        if (!CheckHexText(AnsiFromUtf8(keyText), Item(IDC_KEY))) return;
     }
 
     if (CountSelectedAlgorithms() < 1) {
@@ -311,13 +341,28 @@ void MainDialog::OnOK() {
         return;
     }
 
+    // A path goes to the engine as it is; a typed text or key as its bytes in
+    // the ANSI code page, so that its digests stay what they always were.
+    engine::CalculationRequest request;
+    request.dataFormat = dataFormat == engine::DataFile  ? engine::DataFile
+                         : dataFormat == engine::DataHex ? engine::DataHex
+                                                         : engine::DataText;
+    request.data = request.dataFormat == engine::DataFile ? dataText : AnsiFromUtf8(dataText);
+    if (hmacChecked) {
+        request.hmacKey = engine::HmacKey{
+            keyFormat == engine::KeyHex ? engine::KeyHex : engine::KeyText, AnsiFromUtf8(keyText)};
+    }
     // Hidden rows are passed as ticked; with HMAC the engine ignores them.
-    unsigned char selection[kRowCount];
-    for (int row = 0; row < kRowCount; ++row) selection[row] = algorithmChecked[row] ? 1 : 0;
+    for (int row = 0; row < kRowCount; ++row) {
+        request.selection[row] = algorithmChecked[row] ? 1 : 0;
+    }
 
     std::vector<std::string> results;
-    const int status = calculator->Run(dataFormat, dataText.c_str(), hmacChecked ? 1 : 0,
-                                       keyFormat, keyText.c_str(), selection, results);
+    const int status = Calculate(std::move(request), results);
+    if (closeRequested) {
+        OnCancel();
+        return;
+    }
     switch (status) {
     case engine::StatusSuccess:
         if (results.size() != std::size_t(kRowCount)) {
@@ -325,8 +370,12 @@ void MainDialog::OnOK() {
             return;
         }
         for (int row = 0; row < kRowCount; ++row) resultText[row] = results[row];
+        ReadClipboard();
         // Also shows the data and key as they were digested.
         UpdateData(false);
+        return;
+    case engine::StatusCancelled:
+        // Stopped with Escape: everything stays as it was.
         return;
     case engine::StatusNotFound:
         ShowMessage(IDS_FILE_NOT_FOUND);
@@ -336,6 +385,9 @@ void MainDialog::OnOK() {
         ShowMessage(IDS_ACCESS_DENIED);
         Focus(IDC_DATA);
         return;
+    case BackgroundCalculation::kOutOfMemory:
+        // Shown by the dialog layer, as for any command that runs out.
+        throw std::bad_alloc();
     default:
         ShowMessage(IDS_UNKNOWN_ERROR);
         return;
@@ -379,7 +431,7 @@ void MainDialog::OnInputEdited() {
 void MainDialog::PaintMinimised() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(Window(), &paint);
-    SendMessageA(Window(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    SendMessageW(Window(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     RECT client;
     GetClientRect(Window(), &client);
     const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
@@ -389,11 +441,11 @@ void MainDialog::PaintMinimised() {
 }
 
 int MainDialog::SelectedIndex(int listId) const {
-    return int(SendMessageA(Item(listId), CB_GETCURSEL, 0, 0));
+    return int(SendMessageW(Item(listId), CB_GETCURSEL, 0, 0));
 }
 
 void MainDialog::SelectIndex(int listId, int index) {
-    SendMessageA(Item(listId), CB_SETCURSEL, WPARAM(index), 0);
+    SendMessageW(Item(listId), CB_SETCURSEL, WPARAM(index), 0);
 }
 
 bool MainDialog::TakeSelectedText(int listId, std::string& field) {
@@ -404,7 +456,7 @@ bool MainDialog::TakeSelectedText(int listId, std::string& field) {
 }
 
 void MainDialog::SelectStoredIndex(int listId, int index) {
-    if (index >= 0 && index < SendMessageA(Item(listId), CB_GETCOUNT, 0, 0)) {
+    if (index >= 0 && index < SendMessageW(Item(listId), CB_GETCOUNT, 0, 0)) {
         SelectIndex(listId, index);
     }
 }

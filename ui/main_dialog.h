@@ -1,20 +1,25 @@
 // The main window: the calculation request in its controls, the Calculate
-// command and the rules that keep results matching their input.
+// command and the rules that keep results matching their input. Fields hold
+// UTF-8 texts.
 #ifndef QUANDREL_UI_MAIN_DIALOG_H
 #define QUANDREL_UI_MAIN_DIALOG_H
 
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "win32.h"
 
 #include <shellapi.h>
 
 #include "anchor_layout.h"
+#include "background_calculation.h"
 #include "dialog.h"
-#include "engine/calculator.h"
+#include "engine/calculation_request.h"
 #include "profile.h"
+#include "taskbar_progress.h"
+#include "wait_cursor.h"
 
 namespace ui {
 
@@ -28,6 +33,9 @@ public:
         int resultId;
     };
     static const AlgorithmRow kRows[kRowCount];
+    // The background of a result box that matches the clipboard: a clear,
+    // light green under the black digits.
+    static constexpr COLORREF kClipboardMatchColour = RGB(192, 240, 192);
 
     // `profile` holds the settings; it must outlive the dialog.
     explicit MainDialog(const Profile& profile);
@@ -57,8 +65,14 @@ public:
     // True for an even number of hex digits (the empty text included);
     // otherwise the message and the focus to `control`, if given.
     bool CheckHexText(const std::string& text, HWND control);
-    // The Calculate command.
+    // The Calculate command. The calculation runs on a worker thread while
+    // this one keeps the window answering; the command returns once it has
+    // ended, been stopped (Escape) or the window is closing.
     void OnOK() override;
+    // Whether a calculation runs; input is held back meanwhile.
+    bool Calculating() const { return calculation != nullptr; }
+    // Whether the result box of `row` is marked as matching the clipboard.
+    bool ResultMatchesClipboard(int row) const { return matchesClipboard[row]; }
 
 protected:
     void DoDataExchange(DataExchange& exchange) override;
@@ -88,6 +102,30 @@ private:
     INT_PTR HandleFileAndLinkMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void TakeDroppedFile(HDROP drop);
 
+    // The request on a worker thread, with the window answering meanwhile;
+    // the engine's status, or StatusCancelled when it was stopped.
+    int Calculate(engine::CalculationRequest request, std::vector<std::string>& results);
+    // Drops the window's input while a calculation runs, but for Escape and
+    // the ways of closing the window; true when `message` is consumed.
+    bool HoldBackInput(const MSG& message);
+    void StopCalculation(bool closeWindow);
+    void OnTimer(UINT_PTR timer);
+    bool ShowWaitCursor(HWND control, UINT hitTest);
+    void ShowProgress();
+    void UpdateProgress();
+    void PlaceProgressBar();
+    void HideProgress();
+
+    // The clipboard match: the clipboard's text, and the result boxes whose
+    // text it stands for, drawn green with a tooltip.
+    void ListenToClipboard();
+    void StopListeningToClipboard();
+    void ReadClipboard();
+    void OnClipboardChanged();
+    void RefreshClipboardMarks();
+    INT_PTR ColourResultBox(HDC dc, HWND box);
+    bool AnswerMatchToolTip(NMHDR* notification);
+
     void OnHmacClicked();
     void OnAlgorithmClicked(int row);
     void OnDataFormatChosen();
@@ -107,7 +145,6 @@ private:
     const Profile& profile;
     HICON appIcon;
     HICON smallIcon;
-    std::unique_ptr<engine::Calculator> calculator;
     HBITMAP logoBitmap = nullptr;
     HBITMAP sizeGripBitmap = nullptr;
     RECT savedWindowRect{0, 0, 0, 0};
@@ -117,6 +154,18 @@ private:
     int createHeight = 0;
     // The anchored controls and their template places, captured at start-up.
     LayoutTable layoutTable = MakeLayoutTable();
+
+    // The running calculation and what shows it.
+    std::unique_ptr<BackgroundCalculation> calculation;
+    bool stopRequested = false;
+    bool closeRequested = false;
+    WaitCursor waitCursor;
+    HWND progressBar = nullptr;  // from half a second into a calculation to its end
+    std::unique_ptr<TaskbarProgress> taskbarProgress;
+
+    std::string clipboardText;
+    std::array<bool, kRowCount> matchesClipboard{};
+    HBRUSH matchBrush;
 };
 
 }  // namespace ui

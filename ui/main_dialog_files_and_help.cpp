@@ -17,6 +17,7 @@
 #include "picture_link.h"
 #include "resource.h"
 #include "tool_tips.h"
+#include "unicode_text.h"
 
 namespace ui {
 
@@ -33,8 +34,10 @@ INT_PTR MainDialog::HandleFileAndLinkMessage(UINT message, WPARAM wParam, LPARAM
     case WM_DROPFILES:
         TakeDroppedFile(reinterpret_cast<HDROP>(wParam));
         return TRUE;
-    case WM_NOTIFY:
-        return AnswerToolTipText(reinterpret_cast<NMHDR*>(lParam)) ? TRUE : FALSE;
+    case WM_NOTIFY: {
+        auto* notification = reinterpret_cast<NMHDR*>(lParam);
+        return AnswerMatchToolTip(notification) || AnswerToolTipText(notification) ? TRUE : FALSE;
+    }
     case WM_MOUSEMOVE:
         if (ControlContains(Window(), IDC_LOGO, MousePoint(lParam))) ShowHandCursor();
         return FALSE;
@@ -47,6 +50,7 @@ INT_PTR MainDialog::HandleFileAndLinkMessage(UINT message, WPARAM wParam, LPARAM
 }
 
 bool MainDialog::PreTranslateMessage(MSG& message) {
+    if (Calculating()) return HoldBackInput(message);
     // F1 anywhere in the window; the key then goes on as usual.
     if (message.message == WM_KEYDOWN && message.wParam == VK_F1 &&
         (message.hwnd == Window() || IsChild(Window(), message.hwnd))) {
@@ -78,34 +82,35 @@ void MainDialog::ShowAboutBox() {
 }
 
 void MainDialog::BrowseForFile() {
-    std::vector<char> path(kLongestPath, '\0');
-    OPENFILENAMEA request{};
+    std::vector<wchar_t> path(kLongestPath, L'\0');
+    OPENFILENAMEW request{};
     request.lStructSize = sizeof request;
     // Modal to this window, so that it cannot close or browse again meanwhile.
     request.hwndOwner = Window();
-    request.lpstrFilter = "All Files (*.*)\0*.*\0";
+    request.lpstrFilter = L"All Files (*.*)\0*.*\0";
     request.lpstrFile = path.data();
     request.nMaxFile = kLongestPath;
-    request.lpstrTitle = "Find";
+    request.lpstrTitle = L"Find";
     request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    if (!GetOpenFileNameA(&request)) return;
-    dataText = path.data();
+    if (!GetOpenFileNameW(&request)) return;
+    dataText = Utf8FromWide(path.data());
     ClearResults();
     UpdateData(false);
 }
 
 void MainDialog::TakeDroppedFile(HDROP drop) {
-    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
-    if (count > 0) {
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    // Nothing may change the request while a calculation runs.
+    if (count > 0 && !Calculating()) {
         // Only the last item of the drop counts; its whole path, however
         // long, so that a long one is refused rather than cut short.
         const UINT last = count - 1;
-        std::vector<char> path(std::size_t(DragQueryFileA(drop, last, nullptr, 0)) + 1, '\0');
-        DragQueryFileA(drop, last, path.data(), UINT(path.size()));
+        std::vector<wchar_t> path(std::size_t(DragQueryFileW(drop, last, nullptr, 0)) + 1, L'\0');
+        DragQueryFileW(drop, last, path.data(), UINT(path.size()));
 
         ClearResults();
         SwitchToFileFormat();
-        dataText = path.data();
+        dataText = Utf8FromWide(path.data());
         UpdateData(false);
         OnOK();
     }
@@ -113,10 +118,10 @@ void MainDialog::TakeDroppedFile(HDROP drop) {
 }
 
 void MainDialog::ShowHelp() {
-    char program[MAX_PATH + 1];
-    const DWORD length = GetModuleFileNameA(nullptr, program, MAX_PATH + 1);
+    wchar_t program[MAX_PATH + 1];
+    const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH + 1);
     if (length == 0 || length > MAX_PATH) return;
-    const std::string programPath(program, length);
+    const std::string programPath = Utf8FromWide(std::wstring_view(program, length));
     const std::size_t backslash = programPath.rfind('\\');
     if (backslash == std::string::npos) return;
 

@@ -1,5 +1,7 @@
 #include "message_box.h"
 
+#include "unicode_text.h"
+
 namespace ui {
 
 namespace {
@@ -7,7 +9,8 @@ namespace {
 class SystemMessageBox final : public MessageSink {
 public:
     void Show(const MessageBoxRequest& request) override {
-        MessageBoxA(request.owner, request.text.c_str(), request.title.c_str(), request.style);
+        MessageBoxW(request.owner, WideFromUtf8(request.text).c_str(),
+                    WideFromUtf8(request.title).c_str(), request.style);
     }
 };
 
@@ -17,20 +20,20 @@ MessageSink* messageSink = &systemMessageBox;
 }  // namespace
 
 HINSTANCE ResourceModule() {
-    return GetModuleHandleA(nullptr);
+    return GetModuleHandleW(nullptr);
 }
 
 std::string LoadResourceString(unsigned id) {
     // A string table entry is at most 4097 characters with its terminator.
-    char text[4097];
-    const int length = LoadStringA(ResourceModule(), id, text, sizeof text);
-    return std::string(text, length > 0 ? std::size_t(length) : 0);
+    wchar_t text[4097];
+    const int length = LoadStringW(ResourceModule(), id, text, int(sizeof text / sizeof text[0]));
+    return Utf8FromWide(std::wstring_view(text, length > 0 ? std::size_t(length) : 0));
 }
 
 std::string ApplicationName() {
-    char path[MAX_PATH + 1];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH + 1);
-    std::string name(path, length <= MAX_PATH ? length : 0);
+    wchar_t path[MAX_PATH + 1];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
+    std::string name = Utf8FromWide(std::wstring_view(path, length <= MAX_PATH ? length : 0));
     const std::size_t slash = name.find_last_of("\\/");
     if (slash != std::string::npos) name.erase(0, slash + 1);
     const std::size_t dot = name.rfind('.');

@@ -11,7 +11,7 @@ namespace ui {
 // The module that holds the resources: the running executable.
 HINSTANCE ResourceModule();
 
-// A string of the string table; empty when the id has none.
+// A string of the string table, in UTF-8; empty when the id has none.
 std::string LoadResourceString(unsigned id);
 
 // The executable's file name without folder and extension ("Quandrel").
@@ -21,7 +21,7 @@ std::string ApplicationName();
 struct MessageBoxRequest {
     HWND owner = nullptr;
     unsigned stringId = 0;  // the string the text comes from
-    std::string text;
+    std::string text;  // UTF-8, as the title
     std::string title;
     UINT style = 0;
 };

@@ -23,6 +23,7 @@
 #define IDS_PATH_TOO_LONG 109
 #define IDS_HELP_NOT_FOUND 110
 #define IDS_OUT_OF_MEMORY 111
+#define IDS_MATCHES_CLIPBOARD 112
 
 // Icons and bitmaps
 #define IDI_APPLICATION_ICON 128
@@ -72,6 +73,8 @@
 #define IDC_CHECK_MD4 1038
 #define IDC_CHECK_EDONKEY 1039
 #define IDC_RESULT_EDONKEY 1040
+// Not in the template: made while a calculation runs for a while
+#define IDC_PROGRESS 1041
 
 // Controls of the About box
 #define IDC_ABOUT_NAME 1011

@@ -21,6 +21,12 @@ HWND CreateToolTipsForChildren(HWND dialog);
 // window without a control id.
 bool AnswerToolTipText(NMHDR* notification);
 
+// The control id of the tool a tooltip asks the text of (identified by its
+// window handle); 0 for any other notification or tool.
+int RequestedToolControlId(const NMHDR* notification);
+// Answers a tooltip's request for text with string `stringId`.
+void AnswerToolTipText(NMHDR* notification, unsigned stringId);
+
 }  // namespace ui
 
 #endif

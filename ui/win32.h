@@ -1,5 +1,6 @@
 // The one place that includes the Windows headers for the user interface, with
-// the settings every unit needs: ANSI text, no min/max macros, OEM bitmaps.
+// the settings every unit needs: no min/max macros, OEM bitmaps. Calls name
+// their character set (the W functions for anything a user may type).
 #ifndef QUANDREL_UI_WIN32_H
 #define QUANDREL_UI_WIN32_H
 

@@ -1,0 +1,149 @@
+// Digesting files, standard input, a text or hex bytes, and printing one line
+// per input (or per algorithm).
+#include <algorithm>
+
+#include "commands.h"
+#include "format.h"
+#include "hashers.h"
+#include "messages.h"
+
+namespace cli {
+
+namespace {
+
+class Digester {
+public:
+    explicit Digester(const Options& options)
+        : options_(options),
+          digests_(MakeDigests(options.algorithms, options)),
+          progress_(IsTerminal(Stream::Err)) {}
+
+    int status() const { return status_; }
+
+    void Bytes(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+        for (const auto& digest : digests_) Feed(*digest, bytes.data(), bytes.size());
+        PrintResults(name);
+    }
+
+    // A name on the command line: a file, "-" or a directory.
+    void Argument(const std::string& name) { File(name, name != "-"); }
+
+private:
+    // Opening first tells a directory apart with no extra call for a file.
+    void File(const std::string& name, bool mayBeDirectory) {
+        InputFile input;
+        FileError error;
+        const bool opened = OpenInput(name, &input, &error);
+        if (mayBeDirectory &&
+            (opened ? input.IsDirectory() : KindOf(name) == PathKind::Directory)) {
+            if (options_.recursive) {
+                Tree(name);
+            } else {
+                Fail(name, "Is a directory");
+            }
+            return;
+        }
+        if (!opened) {
+            Fail(name, error.reason);
+            return;
+        }
+        if (!DigestInput(input, name, digests_, progress_, &error)) {
+            Fail(name, error.reason);
+            digests_ = MakeDigests(options_.algorithms, options_);
+            return;
+        }
+        PrintResults(name);
+    }
+
+    // Entries in byte order of their names; links to directories are left out.
+    void Tree(const std::string& directory) {
+        std::vector<DirectoryEntry> entries;
+        FileError error;
+        if (!ListDirectory(directory, &entries, &error)) {
+            Fail(directory, error.reason);
+            return;
+        }
+        std::sort(entries.begin(), entries.end(),
+                  [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+        const bool endsInSeparator = directory.back() == '/' || directory.back() == '\\';
+        for (const DirectoryEntry& entry : entries) {
+            const std::string path = directory + (endsInSeparator ? "" : "/") + entry.name;
+            switch (entry.kind) {
+                case EntryKind::Directory:
+                    Tree(path);
+                    break;
+                case EntryKind::File:
+                    File(path, false);
+                    break;
+                case EntryKind::LinkToDirectory:
+                    break;
+            }
+        }
+    }
+
+    void PrintResults(const std::string& name) {
+        const bool tagged = options_.tag || options_.algorithms.size() > 1;
+        std::string lines;
+        for (std::size_t i = 0; i < digests_.size(); ++i) {
+            const std::string hex = HexDigest(*digests_[i]);
+            if (!tagged) {
+                lines += DigestLine(hex, name);
+                continue;
+            }
+            std::string tag = options_.algorithms[i]->tag;
+            if (options_.hmacKey) tag = "HMAC-" + tag;
+            lines += TaggedLine(tag, name, hex);
+        }
+        Print(lines);
+    }
+
+    void Fail(const std::string& name, const std::string& reason) {
+        ReportError(Quoted(name) + ": " + reason);
+        status_ = kExitFailure;
+    }
+
+    const Options& options_;
+    DigestSet digests_;
+    Progress progress_;
+    int status_ = kExitSuccess;
+};
+
+// The bytes of --hex as the name of their line.
+std::string LowerHex(const std::vector<std::uint8_t>& bytes) {
+    std::string text(2 * bytes.size() + 1, '\0');
+    digest::HexEncode(&text[0], bytes.data(), std::uint32_t(bytes.size()), 0);
+    text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+DigestSet MakeDigests(const std::vector<const Algorithm*>& algorithms, const Options& options) {
+    DigestSet digests;
+    for (const Algorithm* algorithm : algorithms) {
+        if (options.hmacKey) {
+            const std::vector<std::uint8_t>& key = *options.hmacKey;
+            digests.push_back(MakeHmacDigest(algorithm->row, key.data(), key.size()));
+        } else {
+            digests.push_back(MakeDigest(algorithm->row));
+        }
+    }
+    return digests;
+}
+
+int RunDigest(const Options& options) {
+    Digester digester(options);
+    if (options.text) {
+        const std::string& text = *options.text;
+        digester.Bytes(std::vector<std::uint8_t>(text.begin(), text.end()), '"' + text + '"');
+    } else if (options.hex) {
+        digester.Bytes(*options.hex, "0x" + LowerHex(*options.hex));
+    } else if (options.files.empty()) {
+        digester.Argument("-");
+    } else {
+        for (const std::string& name : options.files) digester.Argument(name);
+    }
+    return digester.status();
+}
+
+}  // namespace cli

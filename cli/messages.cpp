@@ -1,0 +1,20 @@
+#include "messages.h"
+
+#include <string>
+
+#include "platform.h"
+
+namespace cli {
+
+void Print(std::string_view text) { Write(Stream::Out, text); }
+
+void ReportError(std::string_view text) {
+    Flush(Stream::Out);
+    std::string line(kProgramName);
+    line += ": ";
+    line += text;
+    line += '\n';
+    Write(Stream::Err, line);
+}
+
+}  // namespace cli

@@ -1,0 +1,143 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+
+#include "platform.h"
+#include "utf8.h"
+
+namespace cli {
+
+namespace {
+
+// The same words the POSIX build prints, so messages read alike.
+FileError ErrorFrom(DWORD code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+            return {"No such file or directory", true};
+        case ERROR_ACCESS_DENIED:
+            return {"Permission denied", false};
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return {"The file is in use by another program", false};
+        default:
+            return {"Input/output error (Windows error " + std::to_string(code) + ")", false};
+    }
+}
+
+HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+HANDLE StandardHandle(Stream stream) {
+    return GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+}
+
+FILE* StandardFile(Stream stream) { return stream == Stream::Out ? stdout : stderr; }
+
+}  // namespace
+
+InputFile::~InputFile() {
+    if (owned_) CloseHandle(Handle(handle_));
+}
+
+bool InputFile::Open(const std::string& path, FileError* error) {
+    const HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        *error = ErrorFrom(GetLastError());
+        return false;
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(h);
+    owned_ = true;
+    LearnAbout();
+    return true;
+}
+
+void InputFile::OpenStandardInput() {
+    handle_ = reinterpret_cast<std::intptr_t>(GetStdHandle(STD_INPUT_HANDLE));
+    owned_ = false;
+    LearnAbout();
+}
+
+// A folder does not open without backup semantics, so directory_ stays false.
+void InputFile::LearnAbout() {
+    LARGE_INTEGER size;
+    if (GetFileType(Handle(handle_)) == FILE_TYPE_DISK && GetFileSizeEx(Handle(handle_), &size)) {
+        size_ = size.QuadPart;
+    }
+}
+
+std::ptrdiff_t InputFile::Read(std::uint8_t* buffer, std::size_t capacity, FileError* error) {
+    DWORD read = 0;
+    const DWORD wanted = capacity > 0x40000000 ? 0x40000000 : DWORD(capacity);
+    if (!ReadFile(Handle(handle_), buffer, wanted, &read, nullptr)) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_BROKEN_PIPE) return 0;  // the writing end of a pipe has closed
+        *error = ErrorFrom(code);
+        return -1;
+    }
+    return std::ptrdiff_t(read);
+}
+
+PathKind KindOf(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+    return attributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::Directory : PathKind::File;
+}
+
+bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>* entries,
+                   FileError* error) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(WideFromUtf8(path + "/*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND) return true;  // nothing inside
+        *error = ErrorFrom(code);
+        return false;
+    }
+    do {
+        const std::string name = Utf8FromWide(found.cFileName);
+        if (name == "." || name == "..") continue;
+        // Junctions and symbolic links to folders are reparse points.
+        EntryKind kind = EntryKind::File;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            kind = found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT
+                       ? EntryKind::LinkToDirectory
+                       : EntryKind::Directory;
+        }
+        entries->push_back({name, kind});
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return true;
+}
+
+void Write(Stream stream, std::string_view text) {
+    // A console shows UTF-8 only as UTF-16; files and pipes get the bytes.
+    DWORD mode;
+    const HANDLE handle = StandardHandle(stream);
+    if (GetConsoleMode(handle, &mode)) {
+        std::fflush(StandardFile(stream));
+        const std::wstring wide = WideFromUtf8(text);
+        DWORD written;
+        WriteConsoleW(handle, wide.data(), DWORD(wide.size()), &written, nullptr);
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), StandardFile(stream));
+}
+
+void Flush(Stream stream) { std::fflush(StandardFile(stream)); }
+
+bool IsTerminal(Stream stream) {
+    DWORD mode;
+    return GetConsoleMode(StandardHandle(stream), &mode) != 0;
+}
+
+void PrepareStandardStreams() {
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
+
+}  // namespace cli

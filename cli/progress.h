@@ -1,0 +1,46 @@
+// One line on standard error, redrawn in place, for work that takes a while:
+// the file, how far, how fast and how long still. Drawn only on a terminal
+// and only once a file has taken more than a second.
+#ifndef QUANDREL_CLI_PROGRESS_H
+#define QUANDREL_CLI_PROGRESS_H
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+class Progress {
+public:
+    explicit Progress(bool enabled) : enabled_(enabled) {}
+
+    // `size` is -1 when it cannot be known (a pipe).
+    void Start(std::string_view name, std::int64_t size);
+    // `done` bytes so far.
+    void Reached(std::int64_t done);
+    // Clears the line, if one was drawn, before anything else is written.
+    void Finish();
+
+    // The line for `done` of `size` bytes after `seconds` (exposed for tests).
+    static std::string Line(std::string_view name, std::int64_t done, std::int64_t size,
+                            double seconds);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void Draw(Clock::time_point now);
+
+    bool enabled_;
+    std::string name_;
+    std::int64_t size_ = -1;
+    std::int64_t done_ = 0;
+    Clock::time_point start_;
+    Clock::time_point lastDrawn_;
+    std::size_t drawnWidth_ = 0;
+};
+
+}  // namespace cli
+
+#endif

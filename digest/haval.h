@@ -1,0 +1,75 @@
+// HAVAL (Zheng, Pieprzyk, Seberry 1992), version 1, with 3, 4 or 5 passes
+// and digests of 128, 160, 192, 224 or 256 bits: rows 20 to 34, 128-byte
+// blocks. All fifteen rows share one context layout, InitEx, Update, Final
+// and FinalHex; each row's Init stores its pass count and digest size in the
+// context, which the shared operations read.
+#ifndef QUANDREL_DIGEST_HAVAL_H
+#define QUANDREL_DIGEST_HAVAL_H
+
+#include <cstdint>
+
+#include "description.h"
+
+namespace digest {
+
+struct HavalContext {
+    std::uint8_t state[32];      // the eight chaining words: 32-bit words
+    std::uint8_t buffer[128];    // an incomplete block, from its start
+    std::uint8_t count[8];       // bytes absorbed since Init, modulo 2^64
+    std::uint8_t passes[2];      // 3, 4 or 5: a 16-bit word
+    std::uint8_t digestSize[2];  // 16, 20, 24, 28 or 32 bytes: a 16-bit word
+};
+
+void HavalInit(HavalContext* ctx, std::uint32_t passes, std::uint32_t digestSize);
+// Starts a new message with the pass count and digest size already stored.
+void HavalInitEx(HavalContext* ctx);
+void HavalUpdate(HavalContext* ctx, const void* data, std::uint32_t length);
+// Writes the stored digest size in bytes.
+void HavalFinal(HavalContext* ctx, std::uint8_t* digest);
+// HavalFinal as hex text, encoded in place in `text` (2 * digest size + 1).
+void HavalFinalHex(HavalContext* ctx, char* text, std::int32_t upperCase);
+void HavalCalculate(std::uint32_t passes, std::uint32_t digestSize, std::uint8_t* digest,
+                    const void* data, std::uint32_t length);
+// The block functions of 3, 4 and 5 passes.
+KernelChoice* Haval3Kernels();
+KernelChoice* Haval4Kernels();
+KernelChoice* Haval5Kernels();
+
+// One row's Init and Calculate.
+template <std::uint32_t Passes, std::uint32_t DigestSize>
+void HavalInitFor(HavalContext* ctx) {
+    HavalInit(ctx, Passes, DigestSize);
+}
+template <std::uint32_t Passes, std::uint32_t DigestSize>
+void HavalCalculateFor(std::uint8_t* digest, const void* data, std::uint32_t length) {
+    HavalCalculate(Passes, DigestSize, digest, data, length);
+}
+
+namespace detail {
+constexpr AlgorithmId HavalRow(std::uint32_t passes, std::uint32_t digestSize) {
+    return 20 + 5 * (passes - 3) + (digestSize - 16) / 4;
+}
+inline constexpr const char* kHavalNames[15] = {
+    "HAVAL-128/3", "HAVAL-160/3", "HAVAL-192/3", "HAVAL-224/3", "HAVAL-256/3",
+    "HAVAL-128/4", "HAVAL-160/4", "HAVAL-192/4", "HAVAL-224/4", "HAVAL-256/4",
+    "HAVAL-128/5", "HAVAL-160/5", "HAVAL-192/5", "HAVAL-224/5", "HAVAL-256/5",
+};
+}  // namespace detail
+
+// The row of `Passes` passes and a digest of `DigestSize` bytes. Its FinalHex
+// (the shared HavalFinalHex) encodes in place; CalculateHex, through a buffer.
+template <std::uint32_t Passes, std::uint32_t DigestSize>
+inline constexpr AlgorithmDescription HavalAlgorithm =
+    detail::Describe<HavalContext, HavalInitFor<Passes, DigestSize>, HavalUpdate, HavalFinal,
+                     HavalCalculateFor<Passes, DigestSize>, HavalInitEx>(
+        {detail::HavalRow(Passes, DigestSize),
+         detail::kHavalNames[detail::HavalRow(Passes, DigestSize) - 20], DigestSize, 128,
+         HexForm::OwnBuffer, /*offersHmac*/ false},
+        Passes == 3   ? Haval3Kernels
+        : Passes == 4 ? Haval4Kernels
+                      : Haval5Kernels);
+static_assert(detail::IsRecordOf<HavalContext, 172>(), "HAVAL context must match its table rows");
+
+}  // namespace digest
+
+#endif

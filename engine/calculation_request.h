@@ -1,0 +1,30 @@
+// One calculation as a record: what to digest, the HMAC key if any, and the
+// algorithms to compute.
+#ifndef QUANDREL_ENGINE_CALCULATION_REQUEST_H
+#define QUANDREL_ENGINE_CALCULATION_REQUEST_H
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "calculator.h"
+
+namespace engine {
+
+struct HmacKey {
+    KeyFormat format = KeyText;
+    std::string text;  // the key's bytes, or hex digits for KeyHex
+};
+
+struct CalculationRequest {
+    DataFormat dataFormat = DataText;
+    // DataFile: the file's path in UTF-8. DataText: the bytes to digest.
+    // DataHex: hex digits that encode them.
+    std::string data;
+    std::optional<HmacKey> hmacKey;  // none: plain digests
+    std::array<unsigned char, SelectableAlgorithmCount> selection{};
+};
+
+}  // namespace engine
+
+#endif

@@ -1,0 +1,39 @@
+// One pass over a stream of chunks that feeds several hashers at once, on as
+// many threads as there are cores (and hashers). Each hasher still sees every
+// chunk, in order, exactly as a single loop would give them; the chunks live
+// in a few reused buffers, so memory does not grow with the stream.
+#ifndef QUANDREL_ENGINE_PARALLEL_PASS_H
+#define QUANDREL_ENGINE_PARALLEL_PASS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class Hasher;
+
+// Bytes per chunk of a pass.
+constexpr std::uint32_t kPassChunkSize = 256 * 1024;
+
+// Fills `buffer` with up to `capacity` bytes; fewer only at the end of the
+// stream. False on a read error.
+using ReadChunk =
+    std::function<bool(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* count)>;
+// Told the bytes read so far after every chunk, on the calling thread; false
+// stops the pass.
+using AfterChunk = std::function<bool(std::uint64_t bytesRead)>;
+
+enum class PassResult { Complete, ReadFailed, Stopped };
+
+// Reads chunks until one comes back short (a stream of a whole number of
+// chunks ends with an empty one) and gives each to every hasher. A single
+// hasher runs on the calling thread. On a read failure or a stop the hashers
+// are left part-fed, and every thread has ended before this returns.
+PassResult RunPass(const std::vector<Hasher*>& hashers, const ReadChunk& read,
+                   const AfterChunk& afterChunk = nullptr);
+
+}  // namespace engine
+
+#endif

@@ -1,0 +1,239 @@
+#!/bin/bash
+# quandrel-cli from outside, beside the programs whose formats it shares:
+# md5sum and sha256sum (output, --check and its reports, byte for byte),
+# rhash (ed2k, tth, whirlpool) and PHP's hash() (every row it knows). A peer
+# that is not installed is skipped and says so.
+#   bash tests/cli_end_to_end.sh path/to/quandrel-cli
+set -u
+Q=$(realpath "$1")
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/quandrel-cli-e2e.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK" || exit 1
+export LC_ALL=C.UTF-8
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+skip() { echo "SKIP: $*"; }
+have() { command -v "$1" >/dev/null 2>&1; }
+LIST=$("$Q" --list)
+computed() { ! printf '%s\n' "$LIST" | grep -q "^$1 .*not in this build"; }
+offers_hmac() { printf '%s\n' "$LIST" | grep -q "^$1 .*hmac"; }
+
+# Runs a command; its stdout, stderr and exit status go to files under $1.
+# Standard input comes from $INPUT (default: nothing).
+capture() {  # out-prefix command...
+  local prefix=$1; shift
+  "$@" <"${INPUT:-/dev/null}" >"$prefix.out" 2>"$prefix.err"
+  echo $? >"$prefix.rc"
+}
+
+# The same arguments to a coreutils program and to quandrel-cli -a ALG give
+# the same output, the same messages (but for the program's name) and the
+# same exit status.
+same_as() {  # tool algorithm args...
+  local tool=$1 alg=$2; shift 2
+  capture theirs "$tool" "$@"
+  capture ours "$Q" -a "$alg" "$@"
+  sed -i "s/^$tool:/quandrel-cli:/" theirs.err
+  for part in out err rc; do
+    cmp -s theirs.$part ours.$part || {
+      fail "$tool $* ($part differs)"
+      diff theirs.$part ours.$part | head -10
+    }
+  done
+}
+
+# Files with awkward names and contents.
+printf abc >a
+printf '' >empty
+head -c 700000 /dev/urandom >big  # several chunks: the pass over all cores
+printf 1 >'with space'
+printf 2 >'back\slash'
+printf 3 >$'new\nline'
+printf 4 >$'carriage\rreturn'
+printf 5 >"it's"
+printf 6 >$'both\\and\nnew'
+mkdir dir
+NAMES=(a empty big 'with space' 'back\slash' $'new\nline' $'carriage\rreturn' "it's" $'both\\and\nnew')
+
+for pair in md5sum:md5 sha256sum:sha256; do
+  tool=${pair%%:*} alg=${pair#*:}
+  have "$tool" || { skip "$tool is not installed"; continue; }
+
+  # Digest lines, tagged lines, standard input, missing files, directories.
+  same_as "$tool" "$alg" "${NAMES[@]}"
+  same_as "$tool" "$alg" --tag "${NAMES[@]}"
+  same_as "$tool" "$alg" a missing dir big
+  INPUT=big same_as "$tool" "$alg" -
+  INPUT=a same_as "$tool" "$alg"
+  [ "$(cat big | "$Q" -a "$alg")" = "$(cat big | "$tool")" ] || fail "a pipe to $tool and to us"
+
+  # Each reads the other's output.
+  "$tool" "${NAMES[@]}" >theirs.list
+  "$tool" --tag "${NAMES[@]}" >theirs.tagged
+  "$Q" -a "$alg" "${NAMES[@]}" >ours.list
+  "$Q" -a "$alg" --tag "${NAMES[@]}" >ours.tagged
+  "$tool" -c ours.list >/dev/null 2>&1 || fail "$tool -c cannot read our list"
+  "$tool" -c ours.tagged >/dev/null 2>&1 || fail "$tool -c cannot read our tagged list"
+  same_as "$tool" "$alg" -c theirs.list
+  same_as "$tool" "$alg" -c theirs.tagged
+
+  # Reports: mismatches, missing files, directories, bad lines, CRLF.
+  "$tool" a big 'with space' $'new\nline' >check.list
+  sed -i '1s/^./0/; 1s/^0/f/' check.list
+  hex=$("$tool" a | cut -d' ' -f1)
+  {
+    echo "$hex  missing"
+    echo "$hex  dir"
+    echo "not a checksum line"
+    echo
+    echo "# a comment"
+    printf '%s  a\r\n' "$hex"
+    echo "$hex *a"
+    echo "$hex  nothere"
+    echo "${hex}00  a"
+  } >>check.list
+  for options in "" --quiet --status --ignore-missing --strict "--quiet --ignore-missing" \
+      "--status --strict" --warn; do
+    same_as "$tool" "$alg" -c $options check.list
+  done
+  INPUT=check.list same_as "$tool" "$alg" -c -
+  INPUT=check.list same_as "$tool" "$alg" -c
+  echo "$hex  missing" >only-missing.list
+  same_as "$tool" "$alg" -c --ignore-missing only-missing.list
+  echo "junk" >junk.list
+  same_as "$tool" "$alg" -c junk.list
+  : >empty.list
+  same_as "$tool" "$alg" -c empty.list
+  same_as "$tool" "$alg" -c no-such.list
+  same_as "$tool" "$alg" -c theirs.list junk.list check.list
+done
+
+# The algorithm of GNU lines: from -a, else the list's name, else its length.
+sha256sum a >list.sha256
+md5sum a >list.md5
+sha384sum a >list.unnamed
+cp list.md5 md5sums.txt
+for list in list.sha256 list.md5 list.unnamed md5sums.txt; do
+  [ "$("$Q" -c "$list" 2>&1)" = "a: OK" ] || fail "-c $list: algorithm not found"
+done
+"$Q" -c -a md5,sha1 list.md5 >/dev/null 2>&1 || fail "-a with several names picks by length"
+cp list.md5 unnamed.list
+capture ours "$Q" -c unnamed.list
+[ "$(cat ours.rc)" = 1 ] && grep -q 'name the algorithm with -a' ours.err ||
+  fail "an undecidable GNU line is an error"
+
+# Several algorithms: one tagged line each, read back in one pass.
+"$Q" -a all "${NAMES[@]}" >all.tagged
+[ "$(wc -l <all.tagged)" -gt 9 ] || fail "-a all writes a line per algorithm"
+"$Q" -c --quiet all.tagged || fail "-a all output does not check"
+sed -i '2s/= ./= 0/; 2s/= 00/= 11/' all.tagged
+capture ours "$Q" -c --quiet all.tagged
+[ "$(cat ours.rc)" = 1 ] && [ "$(wc -l <ours.out)" = 1 ] || fail "one changed line, one FAILED"
+
+# HMAC lists carry HMAC- tags and check only with the key.
+"$Q" --hmac "a key" -a md5,sha1 a big >hmac.tagged
+grep -q '^HMAC-MD5 (a) = ' hmac.tagged || fail "HMAC tags"
+"$Q" -c --quiet --hmac "a key" hmac.tagged || fail "an HMAC list checks with its key"
+"$Q" -c --status --hmac "another key" hmac.tagged && fail "an HMAC list checks with another key"
+capture ours "$Q" -c hmac.tagged
+[ "$(cat ours.rc)" = 1 ] && grep -q 'checked with their key' ours.err ||
+  fail "an HMAC list without a key is an error"
+
+# Recursion in name order; links to directories are not followed.
+mkdir -p tree/b/c tree/d
+printf 1 >tree/a; printf 2 >tree/b/x; printf 3 >tree/b/c/y; printf 4 >tree/d/z; printf 5 >tree/e
+ln -s "$WORK/tree/b" tree/link-to-b
+(cd tree && sha256sum a b/c/y b/x d/z e | sed 's,  ,  tree/,') >expected.tree
+"$Q" -r tree >ours.tree
+cmp -s expected.tree ours.tree || { fail "-r"; diff expected.tree ours.tree; }
+capture ours "$Q" tree a
+[ "$(cat ours.rc)" = 1 ] && grep -q '^quandrel-cli: tree: Is a directory$' ours.err &&
+  grep -q '  a$' ours.out || fail "a directory without -r is reported and the rest goes on"
+
+# Text, hex, HMAC; usage errors.
+expect_status() {  # status args...
+  local want=$1; shift
+  "$Q" "$@" >/dev/null 2>&1; local got=$?
+  [ "$got" = "$want" ] || fail "exit status $got, not $want: $*"
+}
+expect_status 0 --text abc
+expect_status 0 --hex '61 62 63'
+expect_status 2 --hex 616
+expect_status 2 --hex 6g
+expect_status 2 -a nosuch a
+expect_status 2 --nosuch
+expect_status 2 --hmac key -a crc32 a
+expect_status 2 --quiet a
+expect_status 2 --text abc a
+expect_status 1 missing
+expect_status 0 --list
+[ "$("$Q" -a md5 --text abc)" = '900150983cd24fb0d6963f7d28e17f72  "abc"' ] || fail "--text"
+[ "$("$Q" -a md5 --hex '6162 63')" = "$("$Q" -a md5 --text abc | cut -d' ' -f1)  0x616263" ] ||
+  fail "--hex"
+"$Q" --hex 61x2 2>&1 | grep -q "'x' at position 3" || fail "--hex names the bad digit"
+
+# The two CRC-16 rows: their published check values over "123456789".
+for entry in crc16:bb3d crc16-ccitt:29b1; do
+  name=${entry%%:*} want=${entry#*:}
+  if ! computed "$name"; then skip "$name is not computed by this build"; continue; fi
+  got=$("$Q" -a "$name" --text 123456789 | cut -d' ' -f1)
+  [ "$got" = "$want" ] || fail "$name check value: $got, not $want"
+done
+
+# rhash: eDonkey, the Tiger tree hash and Whirlpool.
+if have rhash; then
+  for name in ed2k tth whirlpool; do
+    if ! computed "$name"; then skip "$name is not computed by this build"; continue; fi
+    rhash -p "%x{$name}  %p\n" a empty big >theirs.rhash
+    "$Q" -a "$name" a empty big >ours.rhash
+    cmp -s theirs.rhash ours.rhash || { fail "$name beside rhash"; diff theirs.rhash ours.rhash; }
+  done
+else
+  skip "rhash is not installed"
+fi
+
+# PHP's hash(): every row it knows, plain and HMAC, as tagged lines from one
+# run of each program.
+if have php; then
+  PHP_NAMES="md5:md5 md4:md4 sha1:sha1 sha256:sha256 sha384:sha384 sha512:sha512
+    ripemd160:ripemd160 tiger:tiger192,3 md2:md2 adler32:adler32 crc32:crc32b
+    ripemd128:ripemd128 ripemd256:ripemd256 ripemd320:ripemd320 whirlpool:whirlpool"
+  for passes in 3 4 5; do
+    for bits in 128 160 192 224 256; do PHP_NAMES="$PHP_NAMES haval$bits-$passes:haval$bits,$passes"; done
+  done
+  plain="" hmac=""
+  for entry in $PHP_NAMES; do
+    name=${entry%%:*}
+    if ! computed "$name"; then skip "$name is not computed by this build"; continue; fi
+    plain="$plain $entry"
+    if offers_hmac "$name"; then hmac="$hmac $entry"; fi
+  done
+  php_lines() {  # key ("" for plain digests) ours:php...
+    php -r '$key = $argv[1]; $pairs = array_slice($argv, 2);
+      foreach (["a", "empty", "big"] as $file) {
+        $data = file_get_contents($file);
+        foreach ($pairs as $pair) {
+          [$ours, $theirs] = explode(":", $pair);
+          $tag = ($key === "" ? "" : "HMAC-") . strtoupper($ours);
+          $hex = $key === "" ? hash($theirs, $data) : hash_hmac($theirs, $data, $key);
+          echo "$tag ($file) = $hex\n";
+        }
+      }' -- "$@"
+  }
+  names() { for entry in "$@"; do printf '%s,' "${entry%%:*}"; done | sed 's/,$//'; }
+  php_lines "" $plain >theirs.php
+  "$Q" --tag -a "$(names $plain)" a empty big >ours.php
+  cmp -s theirs.php ours.php || { fail "beside PHP's hash()"; diff theirs.php ours.php | head; }
+  php_lines "a key" $hmac >theirs.php
+  "$Q" --tag --hmac "a key" -a "$(names $hmac)" a empty big >ours.php
+  cmp -s theirs.php ours.php || { fail "beside PHP's hash_hmac()"; diff theirs.php ours.php | head; }
+else
+  skip "php is not installed"
+fi
+
+if [ $failures -gt 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "all passed"

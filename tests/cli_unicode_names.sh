@@ -1,0 +1,44 @@
+#!/bin/sh
+# The Windows build of quandrel-cli under Wine, on files whose names are not
+# ASCII: given as arguments, found by -r and read back by --check.
+#   sh tests/cli_unicode_names.sh path/to/wine-run.sh path/to/quandrel-cli.exe
+set -u
+RUN=$(realpath "$1")
+EXE=$(realpath "$2")
+export LC_ALL=C.UTF-8
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/quandrel-cli-unicode.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK" || exit 1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+NAME='données-日本語-Ωμέγα.txt'
+mkdir 'папка'
+printf abc >"папка/$NAME"
+MD5_ABC=900150983cd24fb0d6963f7d28e17f72
+
+got=$("$RUN" "$EXE" -a md5 "папка/$NAME")
+[ "$got" = "$MD5_ABC  папка/$NAME" ] || fail "a Unicode name as argument: $got"
+
+got=$("$RUN" "$EXE" -a md5 -r 'папка')
+[ "$got" = "$MD5_ABC  папка/$NAME" ] || fail "a Unicode name found by -r: $got"
+
+printf '%s  %s\n' "$MD5_ABC" "папка/$NAME" >list.md5
+got=$("$RUN" "$EXE" -c list.md5)
+[ "$got" = "папка/$NAME: OK" ] || fail "a Unicode name read back by --check: $got"
+
+# The text's UTF-8 bytes are digested.
+want=$(printf 'Ωμέγα' | md5sum | cut -d' ' -f1)
+got=$("$RUN" "$EXE" -a md5 --text 'Ωμέγα' | cut -d' ' -f1)
+[ "$got" = "$want" ] || fail "--text with Unicode: $got, not $want"
+
+# Binary output: no carriage returns; exit statuses as on Linux.
+"$RUN" "$EXE" -a md5 "папка/$NAME" | od -c | grep -q '\\r' && fail "output has carriage returns"
+"$RUN" "$EXE" "папка/missing-ü" >/dev/null 2>err.txt
+[ $? = 1 ] || fail "a missing file gives exit status 1"
+grep -q "missing-ü: No such file or directory" err.txt || fail "the error names the file: $(cat err.txt)"
+"$RUN" "$EXE" -a nosuch >/dev/null 2>&1
+[ $? = 2 ] || fail "an unknown algorithm gives exit status 2"
+
+[ $failures = 0 ] && echo "all passed"
+[ $failures = 0 ]

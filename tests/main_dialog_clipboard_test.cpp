@@ -1,0 +1,165 @@
+// The clipboard match through the real clipboard: a result box whose digest
+// the clipboard's text stands for is drawn green and explains itself in a
+// tooltip; the mark follows the clipboard and the results.
+#include <gtest/gtest.h>
+
+#include "ui/win32.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cwctype>
+#include <string>
+#include <vector>
+
+#include "main_window_fixture.h"
+#include "ui/dialog.h"
+#include "ui/resource.h"
+
+namespace {
+
+using ui::MainDialog;
+
+enum Row { Md5 = 0, Sha1 = 2, Sha256 = 3, Crc32 = 11 };
+constexpr int kFormatText = 1;
+
+const std::wstring kMd5Abc = L"900150983cd24fb0d6963f7d28e17f72";
+const std::wstring kSha1Abc = L"a9993e364706816aba3e25717850c26c9cd0d89d";
+const std::wstring kSha256Abc = L"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+
+std::wstring Upper(std::wstring text) {
+    for (wchar_t& c : text) c = wchar_t(towupper(c));
+    return text;
+}
+
+// Puts `text` on the clipboard, owned by a window of the test's own.
+void SetClipboardText(const std::wstring& text) {
+    HWND owner = CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+    DestroyWindow(owner);
+}
+
+// The colour of a result box's background, right of its text.
+COLORREF BackgroundOf(HWND box) {
+    UpdateWindow(box);
+    RECT client;
+    GetClientRect(box, &client);
+    HDC dc = GetDC(box);
+    const COLORREF colour = GetPixel(dc, client.right - 3, client.bottom / 2);
+    ReleaseDC(box, dc);
+    return colour;
+}
+
+// The text the window's tooltip shows for `control`.
+std::string ToolTipText(HWND window, HWND control) {
+    HWND tips = nullptr;
+    for (HWND candidate = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr);
+         candidate != nullptr && tips == nullptr;
+         candidate = FindWindowExW(nullptr, candidate, TOOLTIPS_CLASSW, nullptr)) {
+        if (GetWindow(candidate, GW_OWNER) == window) tips = candidate;
+    }
+    if (tips == nullptr) return "(no tooltip control)";
+    wchar_t text[256] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text;
+    SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+    return ui_test::Utf8(text);
+}
+
+class MainDialogClipboardTest : public ui_test::MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        SetClipboardText(L"");
+        Open();
+        Choose(IDC_DATA_FORMAT, kFormatText);
+        for (int row = 0; row < MainDialog::kRowCount; ++row) {
+            Click(MainDialog::kRows[row].checkId,
+                  row == Md5 || row == Sha1 || row == Sha256 || row == Crc32);
+        }
+        ui::SetWindowString(Item(IDC_DATA), "abc");
+    }
+
+    void Calculate() { SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }
+    std::vector<int> MarkedRows() const {
+        std::vector<int> rows;
+        for (int row = 0; row < MainDialog::kRowCount; ++row) {
+            if (dialog->ResultMatchesClipboard(row)) rows.push_back(row);
+        }
+        return rows;
+    }
+    // Waits for the window to hear of the clipboard's change.
+    std::vector<int> MarkedRowsOnceSettled(const std::vector<int>& expected) {
+        ui_test::PumpMessagesUntil([&] { return MarkedRows() == expected; }, 3000);
+        return MarkedRows();
+    }
+    void ExpectMarks(const std::vector<int>& marked) {
+        for (int row = 0; row < MainDialog::kRowCount; ++row) {
+            SCOPED_TRACE(row);
+            const bool isMarked = std::find(marked.begin(), marked.end(), row) != marked.end();
+            HWND box = Item(MainDialog::kRows[row].resultId);
+            EXPECT_EQ(BackgroundOf(box) == MainDialog::kClipboardMatchColour, isMarked);
+            EXPECT_EQ(ToolTipText(Window(), box), isMarked ? "Matches the clipboard" : "");
+        }
+    }
+};
+
+TEST_F(MainDialogClipboardTest, TheBoxTheClipboardStandsForIsMarked) {
+    Calculate();
+    ASSERT_EQ(ui::WindowText(Item(MainDialog::kRows[Md5].resultId)), ui_test::Utf8(kMd5Abc));
+    struct Case {
+        const char* name;
+        std::wstring clipboard;
+        std::vector<int> marked;
+    };
+    const Case cases[] = {
+        {"an upper-case digest with blanks around", L"  " + Upper(kMd5Abc) + L" \r\n", {Md5}},
+        {"a sha256sum line", kSha256Abc + L" *abc.txt\r\n", {Sha256}},
+        {"a BSD-style line", L"SHA1 (abc.txt) = " + kSha1Abc, {Sha1}},
+        {"a CRC-32", L"352441C2", {Crc32}},
+        {"a digest of something else", L"d41d8cd98f00b204e9800998ecf8427e", {}},
+        {"a sentence", L"Quandrel", {}},
+    };
+    // The clipboard changes after the calculation: the mark follows it.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetClipboardText(c.clipboard);
+        EXPECT_EQ(MarkedRowsOnceSettled(c.marked), c.marked);
+        ExpectMarks(c.marked);
+    }
+}
+
+TEST_F(MainDialogClipboardTest, TheMarkComesWithTheResultsAndGoesWithThem) {
+    SetClipboardText(kSha1Abc);
+    ui_test::PumpMessagesUntil([] { return false; }, 200);  // the change has been heard
+    EXPECT_EQ(MarkedRows(), std::vector<int>{});
+
+    Calculate();
+    EXPECT_EQ(MarkedRows(), std::vector<int>{Sha1});
+    ExpectMarks({Sha1});
+
+    // Unticking empties the row and takes its mark.
+    Click(IDC_CHECK_SHA1, false);
+    EXPECT_EQ(MarkedRows(), std::vector<int>{});
+    Click(IDC_CHECK_SHA1, true);
+    Calculate();
+    EXPECT_EQ(MarkedRows(), std::vector<int>{Sha1});
+
+    // A new input clears the results, and the mark with them.
+    ui::SetWindowString(Item(IDC_DATA), "abcd");
+    EXPECT_EQ(MarkedRows(), std::vector<int>{});
+    ExpectMarks({});
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// The Calculate command's calculation, run on a worker thread while the window
+// keeps answering: the wait cursor, the input held back meanwhile, Escape and
+// closing, which stop it, and the progress bar that appears when it takes a
+// while.
+#include "main_dialog.h"
+
+#include <commctrl.h>
+
+#include "message_box.h"
+#include "picture_link.h"
+#include "resource.h"
+
+namespace ui {
+
+namespace {
+
+constexpr UINT_PTR kProgressTimer = 1;
+// A calculation that runs longer shows its progress.
+constexpr UINT kProgressDelayMilliseconds = 500;
+
+// Keys typed before a calculation began act once it has ended, as they did
+// when it ran on this thread: an Escape among them closes the window rather
+// than stopping the calculation.
+std::vector<MSG> TakeQueuedKeys() {
+    std::vector<MSG> keys;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        keys.push_back(message);
+    }
+    return keys;
+}
+
+void RepostKeys(const std::vector<MSG>& keys) {
+    for (const MSG& key : keys) PostMessageW(key.hwnd, key.message, key.wParam, key.lParam);
+}
+
+// Per mille on the bar, or a marquee while the size of the data is unknown.
+void ShowProgressValue(HWND bar, int permille) {
+    const bool marquee = permille < 0;
+    const LONG_PTR style = GetWindowLongPtrW(bar, GWL_STYLE);
+    if (((style & PBS_MARQUEE) != 0) != marquee) {
+        SetWindowLongPtrW(bar, GWL_STYLE, marquee ? style | PBS_MARQUEE : style & ~PBS_MARQUEE);
+        SendMessageW(bar, PBM_SETMARQUEE, marquee ? TRUE : FALSE, 0);
+    }
+    if (!marquee) SendMessageW(bar, PBM_SETPOS, WPARAM(permille), 0);
+}
+
+}  // namespace
+
+int MainDialog::Calculate(engine::CalculationRequest request, std::vector<std::string>& results) {
+    calculation = std::make_unique<BackgroundCalculation>(Window(), std::move(request));
+    const std::vector<MSG> typedAhead = TakeQueuedKeys();
+    stopRequested = false;
+    closeRequested = false;
+    waitCursor.Begin();
+    SetTimer(Window(), kProgressTimer, kProgressDelayMilliseconds, nullptr);
+
+    const bool quit = !RunMessageLoop([this] { return stopRequested || calculation->Finished(); });
+
+    KillTimer(Window(), kProgressTimer);
+    HideProgress();
+    const int status = stopRequested || quit ? engine::StatusCancelled : calculation->Status();
+    if (status == engine::StatusSuccess) results = calculation->TakeResults();
+    calculation.reset();  // waits for the worker
+    waitCursor.End();
+    RepostKeys(typedAhead);
+    return status;
+}
+
+// While a calculation runs nothing may change its request: the window's
+// keyboard and mouse input is dropped, except Escape, which stops it, and the
+// ways of closing the window (the Close button, Alt+F4; the caption's buttons
+// lie outside the client area), which stop it too.
+bool MainDialog::HoldBackInput(const MSG& message) {
+    if (message.hwnd != Window() && !IsChild(Window(), message.hwnd)) return false;
+    const UINT kind = message.message;
+    if (kind == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+        StopCalculation(false);
+        return true;
+    }
+    if (kind >= WM_KEYFIRST && kind <= WM_KEYLAST) {
+        return !(kind == WM_SYSKEYDOWN && message.wParam == VK_F4);
+    }
+    if (kind >= WM_MOUSEFIRST && kind <= WM_MOUSELAST) return message.hwnd != Item(IDCANCEL);
+    return false;
+}
+
+void MainDialog::StopCalculation(bool closeWindow) {
+    stopRequested = true;
+    closeRequested = closeRequested || closeWindow;
+    calculation->Cancel();
+}
+
+void MainDialog::OnTimer(UINT_PTR timer) {
+    if (timer == kProgressTimer) {
+        KillTimer(Window(), kProgressTimer);
+        if (Calculating()) ShowProgress();
+    }
+}
+
+// The wait cursor over the client area while a calculation runs; the Close
+// button keeps its arrow, since it still works.
+bool MainDialog::ShowWaitCursor(HWND control, UINT hitTest) {
+    if (!Calculating() || hitTest != HTCLIENT || control == Item(IDCANCEL)) return false;
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    SetMessageResult(TRUE);
+    return true;
+}
+
+void MainDialog::ShowProgress() {
+    // A calculation from the command line runs before the window is first
+    // shown; one that takes a while shows it, so that it can be stopped.
+    if (!IsWindowVisible(Window())) ShowWindow(Window(), SW_SHOW);
+    progressBar =
+        CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD, 0, 0, 0, 0, Window(),
+                        reinterpret_cast<HMENU>(INT_PTR(IDC_PROGRESS)), ResourceModule(), nullptr);
+    if (progressBar != nullptr) {
+        SendMessageW(progressBar, PBM_SETRANGE32, 0, 1000);
+        PlaceProgressBar();
+    }
+    taskbarProgress = std::make_unique<TaskbarProgress>(Window());
+    UpdateProgress();
+    if (progressBar != nullptr) ShowWindow(progressBar, SW_SHOWNA);
+}
+
+void MainDialog::UpdateProgress() {
+    if (!Calculating()) return;
+    const int permille = calculation->TakeProgress();
+    if (progressBar != nullptr) ShowProgressValue(progressBar, permille);
+    if (taskbarProgress != nullptr) taskbarProgress->Show(permille);
+}
+
+// In the bottom strip from the logo to the Calculate button, level with the
+// buttons. Taken from where those are now, so the bar stretches with the
+// window as they move apart.
+void MainDialog::PlaceProgressBar() {
+    if (progressBar == nullptr) return;
+    const RECT logo = ControlRect(Window(), IDC_LOGO);
+    const RECT calculate = ControlRect(Window(), IDOK);
+    RECT margin{0, 0, 4, 2};  // dialog units: beside the neighbours, above and below
+    MapDialogRect(Window(), &margin);
+    const int left = logo.right + margin.right;
+    const int right = calculate.left - margin.right;
+    const int top = calculate.top + margin.bottom;
+    const int bottom = calculate.bottom - margin.bottom;
+    MoveWindow(progressBar, left, top, right - left, bottom - top, TRUE);
+}
+
+void MainDialog::HideProgress() {
+    taskbarProgress.reset();
+    if (progressBar != nullptr) DestroyWindow(progressBar);
+    progressBar = nullptr;
+}
+
+}  // namespace ui

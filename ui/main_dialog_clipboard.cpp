@@ -1,0 +1,92 @@
+// The clipboard match: whenever results are shown and whenever the clipboard
+// changes, a result box whose digest the clipboard's text stands for is drawn
+// on a green background and explains itself in a tooltip.
+#include "main_dialog.h"
+
+#include <optional>
+
+#include "clipboard_match.h"
+#include "resource.h"
+#include "tool_tips.h"
+#include "unicode_text.h"
+
+namespace ui {
+
+namespace {
+
+// Longer texts are documents, not a digest or one checksum line with a path.
+constexpr std::size_t kLongestClipboardText = 4096;
+
+// The clipboard's text, empty when it holds none (or too long a one); nothing
+// when the clipboard cannot be opened just now.
+std::optional<std::string> ClipboardText(HWND owner) {
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return std::string();
+    if (!OpenClipboard(owner)) return std::nullopt;
+    std::string text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        const std::size_t units = GlobalSize(data) / sizeof(wchar_t);
+        const auto* wide = static_cast<const wchar_t*>(GlobalLock(data));
+        if (wide != nullptr) {
+            std::size_t length = 0;
+            while (length < units && wide[length] != L'\0') ++length;
+            if (length <= kLongestClipboardText) {
+                text = Utf8FromWide(std::wstring_view(wide, length));
+            }
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+int RowOfResultBox(int controlId) {
+    for (int row = 0; row < MainDialog::kRowCount; ++row) {
+        if (MainDialog::kRows[row].resultId == controlId) return row;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void MainDialog::ListenToClipboard() {
+    AddClipboardFormatListener(Window());
+    ReadClipboard();
+}
+
+void MainDialog::StopListeningToClipboard() { RemoveClipboardFormatListener(Window()); }
+
+void MainDialog::ReadClipboard() {
+    // A clipboard busy elsewhere keeps the text read last.
+    if (std::optional<std::string> text = ClipboardText(Window())) clipboardText = std::move(*text);
+}
+
+void MainDialog::OnClipboardChanged() {
+    ReadClipboard();
+    RefreshClipboardMarks();
+}
+
+void MainDialog::RefreshClipboardMarks() {
+    for (int row = 0; row < kRowCount; ++row) {
+        const bool matches = MatchesClipboard(resultText[row], clipboardText);
+        if (matches == matchesClipboard[row]) continue;
+        matchesClipboard[row] = matches;
+        InvalidateRect(Item(kRows[row].resultId), nullptr, TRUE);
+    }
+}
+
+// Read-only edits ask for their colours with WM_CTLCOLORSTATIC.
+INT_PTR MainDialog::ColourResultBox(HDC dc, HWND box) {
+    const int row = RowOfResultBox(GetDlgCtrlID(box));
+    if (row < 0 || !matchesClipboard[row]) return FALSE;
+    SetBkColor(dc, kClipboardMatchColour);
+    return reinterpret_cast<INT_PTR>(matchBrush);
+}
+
+bool MainDialog::AnswerMatchToolTip(NMHDR* notification) {
+    const int row = RowOfResultBox(RequestedToolControlId(notification));
+    if (row < 0 || !matchesClipboard[row]) return false;
+    AnswerToolTipText(notification, IDS_MATCHES_CLIPBOARD);
+    return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,39 @@
+#include "unicode_text.h"
+
+#include "win32.h"
+
+namespace ui {
+
+namespace {
+
+std::string Narrow(UINT codePage, std::wstring_view text) {
+    if (text.empty()) return std::string();
+    const int length = WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string narrow(std::size_t(length > 0 ? length : 0), '\0');
+    if (length > 0) {
+        WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), &narrow[0], length, nullptr,
+                            nullptr);
+    }
+    return narrow;
+}
+
+}  // namespace
+
+std::wstring WideFromUtf8(std::string_view text) {
+    if (text.empty()) return std::wstring();
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring wide(std::size_t(length > 0 ? length : 0), L'\0');
+    if (length > 0) {
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), &wide[0], length);
+    }
+    return wide;
+}
+
+std::string Utf8FromWide(std::wstring_view text) { return Narrow(CP_UTF8, text); }
+
+std::string AnsiFromUtf8(std::string_view text) { return Narrow(CP_ACP, WideFromUtf8(text)); }
+
+std::size_t WideLength(std::string_view text) { return WideFromUtf8(text).size(); }
+
+}  // namespace ui
