@@ -109,6 +109,34 @@ std::string Bytes32(unsigned long value, bool bigEndian) {
 }
 #endif
 
+// A CRC-16 computed bit by bit from its catalogue parameters (neither has a
+// final XOR), written least significant byte first as the rows' Final does.
+std::string Crc16(const void* data, std::size_t length, bool reflected) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    std::uint16_t crc = reflected ? 0x0000 : 0xFFFF;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (reflected) {  // CRC-16/ARC: polynomial 0x8005, reflected
+            crc ^= bytes[i];
+            for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1;
+        } else {  // CRC-16/IBM-3740: polynomial 0x1021, most significant bit first
+            crc ^= std::uint16_t(bytes[i] << 8);
+            for (int bit = 0; bit < 8; ++bit) {
+                crc = crc & 0x8000 ? std::uint16_t(crc << 1) ^ 0x1021 : std::uint16_t(crc << 1);
+            }
+        }
+    }
+    return std::string{char(crc & 0xFF), char(crc >> 8)};
+}
+
+// The catalogue's check values of the two CRC-16s, over "123456789".
+const bool kCrc16Checked = [] {
+    if (Crc16("123456789", 9, true) != std::string{'\x3D', '\xBB'} ||
+        Crc16("123456789", 9, false) != std::string{'\xB1', '\x29'}) {
+        std::abort();
+    }
+    return true;
+}();
+
 }  // namespace
 
 std::optional<std::string> Digest(AlgorithmId row, const void* data, std::size_t length) {
@@ -140,14 +168,13 @@ std::optional<std::string> Digest(AlgorithmId row, const void* data, std::size_t
             return CryptoPp<CryptoPP::Weak::PanamaHash<CryptoPP::LittleEndian>>(data, length);
         case id::Md2:
             return CryptoPp<CryptoPP::Weak::MD2>(data, length);
-        // Rows 12 to 14: RIPEMD-128, RIPEMD-256, RIPEMD-320; row 19: Whirlpool.
-        case 12:
+        case id::Ripemd128:
             return CryptoPp<CryptoPP::RIPEMD128>(data, length);
-        case 13:
+        case id::Ripemd256:
             return CryptoPp<CryptoPP::RIPEMD256>(data, length);
-        case 14:
+        case id::Ripemd320:
             return CryptoPp<CryptoPP::RIPEMD320>(data, length);
-        case 19:
+        case id::Whirlpool:
             return CryptoPp<CryptoPP::Whirlpool>(data, length);
 #endif
 #if QUANDREL_HAVE_ZLIB
@@ -161,7 +188,7 @@ std::optional<std::string> Digest(AlgorithmId row, const void* data, std::size_t
         }
 #endif
 #if QUANDREL_HAVE_LIBRHASH
-        case 18: {  // Tiger tree hash
+        case id::TigerTree: {
             static const bool initialised = (rhash_library_init(), true);
             (void)initialised;
             unsigned char out[24];
@@ -169,6 +196,10 @@ std::optional<std::string> Digest(AlgorithmId row, const void* data, std::size_t
             return std::string(reinterpret_cast<char*>(out), 24);
         }
 #endif
+        case id::Crc16Arc:
+            return Crc16(data, length, true);
+        case id::Crc16Ibm3740:
+            return Crc16(data, length, false);
         default:
             return std::nullopt;
     }
