@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "digest_support.h"
+#include "oracle_support.h"
 
 #if QUANDREL_HAVE_OPENSSL
 #include <openssl/evp.h>
-#include <openssl/provider.h>
 #endif
 
 namespace {
@@ -91,10 +91,7 @@ std::string DigestInRandomPieces(AlgorithmId id, const std::string& message, Ran
 // null when no loaded provider offers it. MD4 and, in some builds,
 // RIPEMD-160 live in the legacy provider; both providers are loaded once.
 const EVP_MD* OpenSslDigestType(const char* name) {
-    static OSSL_PROVIDER* const legacy = OSSL_PROVIDER_load(nullptr, "legacy");
-    static OSSL_PROVIDER* const standard = OSSL_PROVIDER_load(nullptr, "default");
-    (void)legacy;
-    (void)standard;
+    oracle::LoadOpenSslProviders();
     struct Free {
         void operator()(EVP_MD* md) const { EVP_MD_free(md); }
     };

@@ -37,12 +37,35 @@ inline std::vector<std::uint32_t> RandomSplit(std::mt19937& rng, std::size_t len
 }
 
 #if QUANDREL_HAVE_OPENSSL
+// The legacy provider beside the default one, loaded on first use and
+// unloaded when the program ends, before OpenSSL's own clean-up, so a leak
+// checker finds nothing of them left.
+class OpenSslProviders {
+public:
+    static const OpenSslProviders& Get() {
+        static const OpenSslProviders providers;
+        return providers;
+    }
+    ~OpenSslProviders() {
+        if (legacy_ != nullptr) OSSL_PROVIDER_unload(legacy_);
+        if (default_ != nullptr) OSSL_PROVIDER_unload(default_);
+    }
+    OpenSslProviders(const OpenSslProviders&) = delete;
+    OpenSslProviders& operator=(const OpenSslProviders&) = delete;
+
+    bool Loaded() const { return legacy_ != nullptr && default_ != nullptr; }
+
+private:
+    OpenSslProviders()
+        : legacy_(OSSL_PROVIDER_load(nullptr, "legacy")),
+          default_(OSSL_PROVIDER_load(nullptr, "default")) {}
+
+    OSSL_PROVIDER* legacy_;
+    OSSL_PROVIDER* default_;
+};
+
 // Loads the legacy provider beside the default one, once.
-inline bool LoadOpenSslProviders() {
-    static const bool loaded = OSSL_PROVIDER_load(nullptr, "legacy") != nullptr &&
-                               OSSL_PROVIDER_load(nullptr, "default") != nullptr;
-    return loaded;
-}
+inline bool LoadOpenSslProviders() { return OpenSslProviders::Get().Loaded(); }
 
 inline std::string OpenSslDigest(const char* name, const void* data, std::size_t length) {
     EVP_MD* md = EVP_MD_fetch(nullptr, name, nullptr);

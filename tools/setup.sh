@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 # Run as root on Debian 12; does nothing when everything is there.
 set -e
-PACKAGES="cmake ninja-build g++ pkg-config googletest libbenchmark-dev fp-utils
+PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config googletest libbenchmark-dev fp-utils
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation xvfb xauth x11-utils imagemagick
   libssl-dev libcrypto++-dev zlib1g-dev librhash-dev libisal-dev rhash php-cli time"
 missing=""

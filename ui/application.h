@@ -6,18 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "product.h"
 #include "profile.h"
 
 namespace ui {
-
-// What a command line asks for. `arguments` excludes the program name; all
-// texts are UTF-8.
-struct StartRequest {
-    bool removeSettings = false;  // exactly "/install" or "/uninstall"
-    std::string path;             // one argument not starting with '/': digest it at once
-};
-StartRequest ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The arguments of this process after the program name, in UTF-8, split the
 // usual Windows way (blanks separate, double quotes group).

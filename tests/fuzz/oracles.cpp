@@ -1,0 +1,208 @@
+#include "oracles.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#if QUANDREL_HAVE_OPENSSL
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+#endif
+#if QUANDREL_HAVE_CRYPTOPP
+#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
+#include <crypto++/md2.h>
+#include <crypto++/panama.h>
+#include <crypto++/ripemd.h>
+#include <crypto++/tiger.h>
+#include <crypto++/whrlpool.h>
+#endif
+#if QUANDREL_HAVE_ZLIB
+#include <zlib.h>
+#endif
+#if QUANDREL_HAVE_LIBRHASH
+#include <rhash.h>
+#endif
+
+namespace fuzzoracle {
+
+namespace {
+
+using digest::AlgorithmId;
+namespace id = digest::id;
+
+#if QUANDREL_HAVE_OPENSSL
+// The providers and the fetched digests, held for the whole run and released
+// at its end (MD4 and RIPEMD-160 live in the legacy provider).
+class OpenSsl {
+public:
+    static OpenSsl& Get() {
+        static OpenSsl instance;
+        return instance;
+    }
+    ~OpenSsl() {
+        for (EVP_MD* md : fetched_) EVP_MD_free(md);
+        if (legacy_ != nullptr) OSSL_PROVIDER_unload(legacy_);
+        if (default_ != nullptr) OSSL_PROVIDER_unload(default_);
+    }
+
+    const EVP_MD* Md5() const { return fetched_[0]; }
+    const EVP_MD* Sha1() const { return fetched_[1]; }
+    const EVP_MD* Sha256() const { return fetched_[2]; }
+    const EVP_MD* Sha384() const { return fetched_[3]; }
+    const EVP_MD* Sha512() const { return fetched_[4]; }
+    const EVP_MD* Ripemd160() const { return fetched_[5]; }
+    const EVP_MD* Md4() const { return fetched_[6]; }
+
+private:
+    OpenSsl()
+        : legacy_(OSSL_PROVIDER_load(nullptr, "legacy")),
+          default_(OSSL_PROVIDER_load(nullptr, "default")) {
+        const char* names[] = {"MD5", "SHA1", "SHA256", "SHA384", "SHA512", "RIPEMD160", "MD4"};
+        for (int i = 0; i < 7; ++i) fetched_[i] = EVP_MD_fetch(nullptr, names[i], nullptr);
+    }
+
+    OSSL_PROVIDER* legacy_;
+    OSSL_PROVIDER* default_;
+    EVP_MD* fetched_[7];
+};
+
+std::optional<std::string> Evp(const EVP_MD* md, const void* data, std::size_t length) {
+    if (md == nullptr) return std::nullopt;
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(data, length, out, &size, md, nullptr) != 1) std::abort();
+    return std::string(reinterpret_cast<char*>(out), size);
+}
+
+// MD4 of the data up to one chunk; beyond it, MD4 of the chunks' digests.
+std::optional<std::string> ComposedMd4(const void* data, std::size_t length) {
+    const std::size_t chunk = digest::EdonkeyChunkSize;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    const EVP_MD* md4 = OpenSsl::Get().Md4();
+    if (length <= chunk) return Evp(md4, bytes, length);
+    std::string digests;
+    for (std::size_t at = 0; at < length; at += chunk) {
+        const auto part = Evp(md4, bytes + at, std::min(chunk, length - at));
+        if (!part) return std::nullopt;
+        digests += *part;
+    }
+    return Evp(md4, digests.data(), digests.size());
+}
+#endif
+
+#if QUANDREL_HAVE_CRYPTOPP
+template <class Hash>
+std::string CryptoPp(const void* data, std::size_t length) {
+    Hash hash;
+    std::string out(hash.DigestSize(), '\0');
+    hash.CalculateDigest(reinterpret_cast<CryptoPP::byte*>(&out[0]),
+                         static_cast<const CryptoPP::byte*>(data), length);
+    return out;
+}
+#endif
+
+#if QUANDREL_HAVE_ZLIB
+std::string Bytes32(unsigned long value, bool bigEndian) {
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i) out[bigEndian ? 3 - i : i] = char(value >> (8 * i));
+    return out;
+}
+#endif
+
+// A CRC-16 computed bit by bit from its catalogue parameters (neither has a
+// final XOR), written least significant byte first as the rows' Final does.
+std::string Crc16(const void* data, std::size_t length, bool reflected) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    std::uint16_t crc = reflected ? 0x0000 : 0xFFFF;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (reflected) {  // CRC-16/ARC: polynomial 0x8005, reflected
+            crc ^= bytes[i];
+            for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1;
+        } else {  // CRC-16/IBM-3740: polynomial 0x1021, most significant bit first
+            crc ^= std::uint16_t(bytes[i] << 8);
+            for (int bit = 0; bit < 8; ++bit) {
+                crc = crc & 0x8000 ? std::uint16_t(crc << 1) ^ 0x1021 : std::uint16_t(crc << 1);
+            }
+        }
+    }
+    return std::string{char(crc & 0xFF), char(crc >> 8)};
+}
+
+// The catalogue's check values of the two CRC-16s, over "123456789".
+const bool kCrc16Checked = [] {
+    if (Crc16("123456789", 9, true) != std::string{'\x3D', '\xBB'} ||
+        Crc16("123456789", 9, false) != std::string{'\xB1', '\x29'}) {
+        std::abort();
+    }
+    return true;
+}();
+
+}  // namespace
+
+std::optional<std::string> Digest(AlgorithmId row, const void* data, std::size_t length) {
+    (void)data;
+    (void)length;
+    switch (row) {
+#if QUANDREL_HAVE_OPENSSL
+        case id::Md5:
+            return Evp(OpenSsl::Get().Md5(), data, length);
+        case id::Sha1:
+            return Evp(OpenSsl::Get().Sha1(), data, length);
+        case id::Sha256:
+            return Evp(OpenSsl::Get().Sha256(), data, length);
+        case id::Sha384:
+            return Evp(OpenSsl::Get().Sha384(), data, length);
+        case id::Sha512:
+            return Evp(OpenSsl::Get().Sha512(), data, length);
+        case id::Ripemd160:
+            return Evp(OpenSsl::Get().Ripemd160(), data, length);
+        case id::Md4:
+            return Evp(OpenSsl::Get().Md4(), data, length);
+        case id::Edonkey:
+            return ComposedMd4(data, length);
+#endif
+#if QUANDREL_HAVE_CRYPTOPP
+        case id::Tiger:
+            return CryptoPp<CryptoPP::Tiger>(data, length);
+        case id::Panama:
+            return CryptoPp<CryptoPP::Weak::PanamaHash<CryptoPP::LittleEndian>>(data, length);
+        case id::Md2:
+            return CryptoPp<CryptoPP::Weak::MD2>(data, length);
+        case id::Ripemd128:
+            return CryptoPp<CryptoPP::RIPEMD128>(data, length);
+        case id::Ripemd256:
+            return CryptoPp<CryptoPP::RIPEMD256>(data, length);
+        case id::Ripemd320:
+            return CryptoPp<CryptoPP::RIPEMD320>(data, length);
+        case id::Whirlpool:
+            return CryptoPp<CryptoPP::Whirlpool>(data, length);
+#endif
+#if QUANDREL_HAVE_ZLIB
+        case id::Crc32: {
+            const auto* bytes = static_cast<const Bytef*>(data);
+            return Bytes32(crc32_z(crc32(0, nullptr, 0), bytes, length), false);
+        }
+        case id::Adler32: {
+            const auto* bytes = static_cast<const Bytef*>(data);
+            return Bytes32(adler32_z(adler32(0, nullptr, 0), bytes, length), true);
+        }
+#endif
+#if QUANDREL_HAVE_LIBRHASH
+        case id::TigerTree: {
+            static const bool initialised = (rhash_library_init(), true);
+            (void)initialised;
+            unsigned char out[24];
+            if (rhash_msg(RHASH_TTH, data, length, out) != 0) std::abort();
+            return std::string(reinterpret_cast<char*>(out), 24);
+        }
+#endif
+        case id::Crc16Arc:
+            return Crc16(data, length, true);
+        case id::Crc16Ibm3740:
+            return Crc16(data, length, false);
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace fuzzoracle

@@ -1,0 +1,21 @@
+// What the program's command line asks for: plain text work, without
+// Windows, so it is tested natively too.
+#ifndef QUANDREL_UI_COMMAND_LINE_H
+#define QUANDREL_UI_COMMAND_LINE_H
+
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// What a command line asks for. `arguments` excludes the program name; all
+// texts are UTF-8.
+struct StartRequest {
+    bool removeSettings = false;  // exactly "/install" or "/uninstall"
+    std::string path;             // one argument not starting with '/': digest it at once
+};
+StartRequest ParseCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace ui
+
+#endif
