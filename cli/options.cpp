@@ -28,14 +28,14 @@ enum class Key {
     Version,
 };
 
-struct OptionSpec {
+struct OptionDefinition {
     const char* longName;
     char shortName;  // 0: none
     bool takesValue;
     Key key;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionDefinition kOptions[] = {
     {"algorithm", 'a', true, Key::Algorithm},
     {"tag", 0, false, Key::Tag},
     {"recursive", 'r', false, Key::Recursive},
@@ -55,14 +55,14 @@ constexpr OptionSpec kOptions[] = {
 };
 
 // An exact long name, else the one option it is an abbreviation of.
-const OptionSpec* FindLong(std::string_view name, std::string* error) {
-    const OptionSpec* found = nullptr;
+const OptionDefinition* FindLong(std::string_view name, std::string* error) {
+    const OptionDefinition* found = nullptr;
     int prefixMatches = 0;
-    for (const OptionSpec& spec : kOptions) {
-        const std::string_view candidate = spec.longName;
-        if (candidate == name) return &spec;
+    for (const OptionDefinition& option : kOptions) {
+        const std::string_view candidate = option.longName;
+        if (candidate == name) return &option;
         if (candidate.substr(0, name.size()) == name) {
-            found = &spec;
+            found = &option;
             ++prefixMatches;
         }
     }
@@ -72,9 +72,9 @@ const OptionSpec* FindLong(std::string_view name, std::string* error) {
     return nullptr;
 }
 
-const OptionSpec* FindShort(char name) {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.shortName == name) return &spec;
+const OptionDefinition* FindShort(char name) {
+    for (const OptionDefinition& option : kOptions) {
+        if (option.shortName == name) return &option;
     }
     return nullptr;
 }
@@ -83,8 +83,8 @@ class Reader {
 public:
     explicit Reader(Options* options) : options_(*options) {}
 
-    bool Apply(const OptionSpec& spec, const std::string& value, std::string* error) {
-        switch (spec.key) {
+    bool Apply(const OptionDefinition& option, const std::string& value, std::string* error) {
+        switch (option.key) {
             case Key::Algorithm:
                 return ParseAlgorithmList(value, &options_.algorithms, error);
             case Key::Tag:
@@ -296,30 +296,30 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             const std::size_t equals = argument.find('=');
             const std::string name =
                 argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-            const OptionSpec* spec = FindLong(name, &error);
-            if (spec == nullptr) return parsed;
+            const OptionDefinition* option = FindLong(name, &error);
+            if (option == nullptr) return parsed;
             std::string value;
-            if (spec->takesValue) {
+            if (option->takesValue) {
                 std::optional<std::string> attached;
                 if (equals != std::string::npos) attached = argument.substr(equals + 1);
-                const auto given = takeValue(attached, std::string("--") + spec->longName);
+                const auto given = takeValue(attached, std::string("--") + option->longName);
                 if (!given) return parsed;
                 value = *given;
             } else if (equals != std::string::npos) {
-                error = std::string("option '--") + spec->longName + "' doesn't allow an argument";
+                error = std::string("option '--") + option->longName + "' doesn't allow an argument";
                 return parsed;
             }
-            if (!reader.Apply(*spec, value, &error)) return parsed;
+            if (!reader.Apply(*option, value, &error)) return parsed;
             continue;
         }
         for (std::size_t k = 1; k < argument.size(); ++k) {
-            const OptionSpec* spec = FindShort(argument[k]);
-            if (spec == nullptr) {
+            const OptionDefinition* option = FindShort(argument[k]);
+            if (option == nullptr) {
                 error = std::string("invalid option -- '") + argument[k] + "'";
                 return parsed;
             }
             std::string value;
-            if (spec->takesValue) {
+            if (option->takesValue) {
                 std::optional<std::string> attached;
                 if (k + 1 < argument.size()) attached = argument.substr(k + 1);
                 const auto given = takeValue(attached, std::string("-") + argument[k]);
@@ -327,7 +327,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
                 value = *given;
                 k = argument.size();
             }
-            if (!reader.Apply(*spec, value, &error)) return parsed;
+            if (!reader.Apply(*option, value, &error)) return parsed;
         }
     }
     CheckCombination(&options, &error);
