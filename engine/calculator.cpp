@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "calculation_observer.h"
@@ -90,33 +91,23 @@ struct Bytes {
 
 // Hex text must have passed CheckHex; it decodes in pieces of an even number
 // of digits, since the decoder counts in 32 bits.
-Bytes ToBytes(const char* text, std::size_t count, bool hex) {
+Bytes ToBytes(std::string_view text, bool hex) {
     Bytes bytes;
-    bytes.length = hex ? count / 2 : count;
+    bytes.length = hex ? text.size() / 2 : text.size();
     bytes.data.reset(new std::uint8_t[bytes.length]);
     if (hex) {
         std::size_t done = 0;
         FeedInPieces(bytes.data.get(), bytes.length, [&](std::uint8_t* out, std::uint32_t n) {
-            HexDecode(out, text + 2 * done, 2 * n);
+            HexDecode(out, text.data() + 2 * done, 2 * n);
             done += n;
         });
     } else {
-        std::memcpy(bytes.data.get(), text, count);
+        std::memcpy(bytes.data.get(), text.data(), text.size());
     }
     return bytes;
 }
 
-Bytes ToBytes(const char* text, bool hex) {
-    return ToBytes(text, std::strlen(text), hex);
-}
-
-Bytes ToBytes(const std::string& text, bool hex) {
-    return ToBytes(text.data(), text.size(), hex);
-}
-
-bool IsEvenHexString(const char* text) { return CheckHex(text, std::strlen(text)).ok(); }
-
-bool IsEvenHexString(const std::string& text) { return CheckHex(text.data(), text.size()).ok(); }
+bool IsEvenHexString(std::string_view text) { return CheckHex(text.data(), text.size()).ok(); }
 
 // One hasher per selected row: plain without a key, otherwise keyed for the
 // rows that offer HMAC.
@@ -200,6 +191,48 @@ int DigestBytes(Calculator& calculator, const HasherSlots& slots, const Bytes& b
     return StatusSuccess;
 }
 
+// An HMAC key as the request gives it: text bytes or hex digits.
+struct KeyInput {
+    KeyFormat format = KeyText;
+    std::string_view text;
+};
+
+// What both forms of Run do once the request is in hand; `open` opens the
+// file of the File format, in the path's own encoding.
+template <class Open>
+int Calculate(Calculator& calculator, DataFormat dataFormat, std::string_view data,
+              const KeyInput* key, const unsigned char selection[SelectableAlgorithmCount],
+              const Open& open, CalculationObserver* observer,
+              std::vector<std::string>& results) {
+    // The main dialog never passes broken hex; other callers get a refusal
+    // instead of a read or write past the decoded buffer.
+    if ((dataFormat == DataHex && !IsEvenHexString(data)) ||
+        (key != nullptr && key->format == KeyHex && !IsEvenHexString(key->text))) {
+        return StatusInvalidHex;
+    }
+
+    HasherSlots slots;
+    if (key == nullptr) {
+        MakeHashers(slots, nullptr, selection);
+    } else {
+        const Bytes keyBytes = ToBytes(key->text, key->format == KeyHex);
+        MakeHashers(slots, &keyBytes, selection);
+    }
+
+    int status;
+    if (dataFormat == DataFile) {
+        FileReader file;
+        status = open(file);
+        if (status == StatusSuccess) status = DigestOpenFile(slots, file, observer);
+    } else {
+        const Bytes bytes = ToBytes(data, dataFormat == DataHex);
+        status = DigestBytes(calculator, slots, bytes, observer);
+    }
+    if (status != StatusSuccess) return status;
+    AppendDigests(slots, results);
+    return StatusSuccess;
+}
+
 }  // namespace
 
 BusyIndicator* SetBusyIndicator(BusyIndicator* indicator) {
@@ -212,63 +245,21 @@ int Calculator::Run(int dataFormat, const char* data, int hmac, int keyFormat, c
                     const unsigned char selection[SelectableAlgorithmCount],
                     std::vector<std::string>& results) {
     BusyScope busy;
-
-    // The main dialog never passes broken hex; other callers get a refusal
-    // instead of a read or write past the decoded buffer.
-    if ((dataFormat == DataHex && !IsEvenHexString(data)) ||
-        (hmac != 0 && keyFormat == KeyHex && !IsEvenHexString(key))) {
-        return StatusInvalidHex;
-    }
-
-    HasherSlots slots;
-    if (hmac == 0) {
-        MakeHashers(slots, nullptr, selection);
-    } else {
-        const Bytes keyBytes = ToBytes(key, keyFormat == KeyHex);
-        MakeHashers(slots, &keyBytes, selection);
-    }
-
-    int status;
-    if (dataFormat == DataFile) {
-        status = DigestFile(slots, data);
-    } else {
-        const Bytes bytes = ToBytes(data, dataFormat == DataHex);
-        status = DigestBytes(*this, slots, bytes, nullptr);
-    }
-    if (status != StatusSuccess) return status;
-    AppendDigests(slots, results);
-    return StatusSuccess;
+    const KeyInput keyInput{KeyFormat(keyFormat), key != nullptr ? key : ""};
+    return Calculate(*this, DataFormat(dataFormat), data, hmac != 0 ? &keyInput : nullptr,
+                     selection, [data](FileReader& file) { return file.Open(data); }, nullptr,
+                     results);
 }
 
 int Calculator::Run(const CalculationRequest& request, std::vector<std::string>& results,
                     CalculationObserver* observer) {
     const std::string& data = request.data;
-    const HmacKey* key = request.hmacKey ? &*request.hmacKey : nullptr;
-    if ((request.dataFormat == DataHex && !IsEvenHexString(data)) ||
-        (key != nullptr && key->format == KeyHex && !IsEvenHexString(key->text))) {
-        return StatusInvalidHex;
-    }
-
-    HasherSlots slots;
-    if (key == nullptr) {
-        MakeHashers(slots, nullptr, request.selection.data());
-    } else {
-        const Bytes keyBytes = ToBytes(key->text, key->format == KeyHex);
-        MakeHashers(slots, &keyBytes, request.selection.data());
-    }
-
-    int status;
-    if (request.dataFormat == DataFile) {
-        FileReader file;
-        status = file.OpenUtf8(data.c_str());
-        if (status == StatusSuccess) status = DigestOpenFile(slots, file, observer);
-    } else {
-        const Bytes bytes = ToBytes(data, request.dataFormat == DataHex);
-        status = DigestBytes(*this, slots, bytes, observer);
-    }
-    if (status != StatusSuccess) return status;
-    AppendDigests(slots, results);
-    return StatusSuccess;
+    KeyInput keyInput;
+    if (request.hmacKey) keyInput = {request.hmacKey->format, request.hmacKey->text};
+    return Calculate(*this, request.dataFormat, data, request.hmacKey ? &keyInput : nullptr,
+                     request.selection.data(),
+                     [&data](FileReader& file) { return file.OpenUtf8(data.c_str()); }, observer,
+                     results);
 }
 
 int Calculator::DigestBuffer(const HasherSlots& slots, const void* data, std::uint32_t length) {

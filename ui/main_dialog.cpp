@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/hex_decode.h"
 #include "engine/selectable.h"
 #include "message_box.h"
 #include "resource.h"
@@ -26,10 +27,6 @@ void RemoveSpaces(std::string& text) {
         if (c != ' ') kept += c;
     }
     text.swap(kept);
-}
-
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 }  // namespace
@@ -290,19 +287,9 @@ int MainDialog::CountSelectedAlgorithms() const {
 }
 
 bool MainDialog::CheckHexText(const std::string& text, HWND control) {
-    unsigned message = 0;
-    if (text.size() % 2 != 0) {
-        message = IDS_HEX_LENGTH_ODD;
-    } else {
-        for (char c : text) {
-            if (!IsHexDigit(c)) {
-                message = IDS_HEX_INVALID_SYMBOL;
-                break;
-            }
-        }
-    }
-    if (message == 0) return true;
-    ShowMessage(message);
+    if (engine::CheckHex(text.data(), text.size()).ok()) return true;
+    // An odd count is the message, whatever the digits.
+    ShowMessage(text.size() % 2 != 0 ? IDS_HEX_LENGTH_ODD : IDS_HEX_INVALID_SYMBOL);
     if (control != nullptr) SetFocus(control);
     return false;
 }
