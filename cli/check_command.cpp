@@ -1,9 +1,10 @@
-// Verifying checksum files: GNU lines and tagged lines, reported as
-// coreutils' *sum programs report them.
+// Verifying checksum files: GNU lines, tagged lines and .sfv files,
+// reported as coreutils' *sum programs report them.
 #include <set>
 
-#include "checksum_line.h"
 #include "commands.h"
+#include "engine/algorithm_names.h"
+#include "engine/checksum_line.h"
 #include "format.h"
 #include "hashers.h"
 #include "messages.h"
@@ -12,13 +13,8 @@ namespace cli {
 
 namespace {
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
+using engine::ChecksumLine;
+using Algorithm = digest::AlgorithmDescription;
 
 std::string Plural(int count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -37,6 +33,7 @@ bool ReadWhole(InputFile& input, std::string* content, FileError* error) {
 // One file to verify against one or more lines that follow one another.
 struct Expected {
     const Algorithm* algorithm;
+    bool hmac;  // computed with the key of --hmac or --hmac-hex
     std::string hex;
 };
 
@@ -60,29 +57,35 @@ public:
         }
         tally_ = Tally{};
         lineErrors_.clear();
-        const Algorithm* byFileName = listName == "-" ? nullptr : FromChecksumFileName(listName);
+        const bool standardInput = listName == "-";
+        const Algorithm* byFileName =
+            standardInput ? nullptr : engine::FromChecksumFileName(listName);
+        const engine::ListFormat format = !standardInput && engine::IsSfvFileName(listName)
+                                              ? engine::ListFormat::Sfv
+                                              : engine::ListFormat::Checksums;
+        const engine::LineEnd end = options_.zero ? engine::LineEnd::Nul : engine::LineEnd::Newline;
 
-        std::size_t lineNumber = 0;
-        for (std::size_t start = 0; start < content.size();) {
-            std::size_t end = content.find('\n', start);
-            if (end == std::string::npos) end = content.size();
-            const std::string_view text(content.data() + start, end - start);
-            start = end + 1;
-            ++lineNumber;
-
-            ChecksumLine line = ParseChecksumLine(text);
+        engine::ChecksumListLines lines(content, end);
+        std::string_view text;
+        while (lines.Next(&text)) {
+            const std::size_t lineNumber = lines.number();
+            ChecksumLine line = engine::ReadChecksumLine(text, format, end);
             if (line.kind == ChecksumLine::Kind::Ignored) continue;
             std::string problem;
+            bool hmac = false;
             const Algorithm* algorithm = line.kind == ChecksumLine::Kind::Malformed
                                              ? nullptr
-                                             : Resolve(line, byFileName, &problem);
+                                             : Resolve(line, byFileName, &hmac, &problem);
             if (algorithm == nullptr) {
                 VerifyPending();
                 ++tally_.malformed;
-                if (!problem.empty() && lineErrors_.insert(problem).second) {
-                    ReportError(Quoted(shownList) + ": " + std::to_string(lineNumber) + ": " +
-                                problem);
-                } else if (options_.warn && problem.empty()) {
+                if (!problem.empty()) {
+                    // Each once per list; --status prints nothing at all.
+                    if (lineErrors_.insert(problem).second && !options_.status) {
+                        ReportError(Quoted(shownList) + ": " + std::to_string(lineNumber) + ": " +
+                                    problem);
+                    }
+                } else if (options_.warn) {
                     ReportError(Quoted(shownList) + ": " + std::to_string(lineNumber) +
                                 ": improperly formatted " + KnownTag(byFileName) + "checksum line");
                 }
@@ -91,7 +94,7 @@ public:
             ++tally_.proper;
             if (!pending_.empty() && pendingName_ != line.name) VerifyPending();
             pendingName_ = std::move(line.name);
-            pending_.push_back({algorithm, std::move(line.hex)});
+            pending_.push_back({algorithm, hmac, std::move(line.hex)});
         }
         VerifyPending();
         Summarize(shownList);
@@ -110,62 +113,83 @@ private:
         return "";
     }
 
-    // The algorithm of a line, or null with a problem to report (or none, for
-    // a line that is simply malformed).
-    const Algorithm* Resolve(const ChecksumLine& line, const Algorithm* byFileName,
+    // The algorithm of a line and whether it is an HMAC, or null with a
+    // problem to report (or none, for a line that is simply malformed).
+    const Algorithm* Resolve(const ChecksumLine& line, const Algorithm* byFileName, bool* hmac,
                              std::string* problem) {
         const std::size_t size = line.hex.size() / 2;
         const Algorithm* algorithm = nullptr;
-        if (line.kind == ChecksumLine::Kind::Tagged) {
-            std::string_view tag = line.tag;
-            if (StartsWithIgnoringCase(tag, "HMAC-")) {
-                if (!options_.hmacKey) {
+        switch (line.kind) {
+            case ChecksumLine::Kind::Tagged:
+                // The tag says which: an HMAC- tag needs the key, a plain tag is
+                // a plain digest even when a key is given.
+                if (line.hmac && !options_.hmacKey) {
                     *problem = "HMAC lines are checked with their key (--hmac or --hmac-hex)";
                     return nullptr;
                 }
-                tag.remove_prefix(5);
-            }
-            algorithm = FindByTag(tag);
-            if (algorithm == nullptr || DigestSize(algorithm->row) != size) return nullptr;
-        } else {
-            std::vector<const Algorithm*> candidates = options_.algorithms;
-            if (candidates.empty() && byFileName != nullptr) candidates.push_back(byFileName);
-            if (candidates.empty()) {
-                for (const Algorithm& each : AllAlgorithms()) candidates.push_back(&each);
-            }
-            std::vector<const Algorithm*> matching;
-            for (const Algorithm* candidate : candidates) {
-                if (DigestSize(candidate->row) == size) matching.push_back(candidate);
-            }
-            if (matching.size() > 1) {
-                std::string names;
-                for (const Algorithm* each : matching)
-                    names += (names.empty() ? "" : ", ") + std::string(each->name);
-                *problem = "a checksum of " + std::to_string(2 * size) + " hex digits could be " +
-                           names + "; name the algorithm with -a";
-                return nullptr;
-            }
-            if (!matching.empty()) algorithm = matching[0];
-            if (algorithm == nullptr) return nullptr;
+                *hmac = line.hmac;
+                algorithm = engine::FindByTag(line.tag);
+                break;
+            case ChecksumLine::Kind::Sfv:
+                algorithm = &digest::Crc32Algorithm;
+                break;
+            default:
+                *hmac = options_.hmacKey.has_value();
+                algorithm = GnuLineAlgorithm(line, byFileName, problem);
+                break;
         }
-        if (!IsComputed(algorithm->row)) {
-            *problem = "this build does not compute " + std::string(algorithm->name);
-            return nullptr;
-        }
-        if (options_.hmacKey && !OffersHmac(algorithm->row)) {
-            *problem = "HMAC is not defined for " + std::string(algorithm->name);
+        if (algorithm == nullptr || algorithm->digestSize != size) return nullptr;
+        if (*hmac && !OffersHmac(algorithm->row)) {
+            *problem = "HMAC is not defined for " + std::string(algorithm->commandName);
             return nullptr;
         }
         return algorithm;
+    }
+
+    // A GNU line's algorithm: the one of -a with the line's digest length,
+    // else the one the list's name gives, else the everyday one of that length.
+    const Algorithm* GnuLineAlgorithm(const ChecksumLine& line, const Algorithm* byFileName,
+                                      std::string* problem) const {
+        const std::size_t size = line.hex.size() / 2;
+        std::vector<const Algorithm*> candidates;
+        if (!options_.algorithms.empty()) {
+            for (const Algorithm* each : options_.algorithms) {
+                if (each->digestSize == size) candidates.push_back(each);
+            }
+        } else if (byFileName != nullptr) {
+            return byFileName;
+        } else if (const Algorithm* everyday = engine::FromDigestLength(line.hex.size())) {
+            return everyday;
+        } else {
+            for (const Algorithm* each : engine::ListedAlgorithms) {
+                if (each->digestSize == size) candidates.push_back(each);
+            }
+        }
+        if (candidates.size() > 1) {
+            std::string names;
+            for (const Algorithm* each : candidates) {
+                names += (names.empty() ? "" : ", ") + std::string(each->commandName);
+            }
+            *problem = "a checksum of " + std::to_string(2 * size) + " hex digits could be " +
+                       names + "; name the algorithm with -a";
+            return nullptr;
+        }
+        return candidates.empty() ? nullptr : candidates[0];
     }
 
     // Reads the pending file once for all its lines and reports each line.
     void VerifyPending() {
         if (pending_.empty()) return;
         const std::string shown = CheckReportName(pendingName_);
-        std::vector<const Algorithm*> algorithms;
-        for (const Expected& expected : pending_) algorithms.push_back(expected.algorithm);
-        const DigestSet digests = MakeDigests(algorithms, options_);
+        DigestSet digests;
+        for (const Expected& expected : pending_) {
+            if (expected.hmac) {
+                const std::vector<std::uint8_t>& key = *options_.hmacKey;
+                digests.push_back(MakeHmacDigest(expected.algorithm->row, key.data(), key.size()));
+            } else {
+                digests.push_back(MakeDigest(expected.algorithm->row));
+            }
+        }
 
         InputFile input;
         FileError error;

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "engine/algorithm_names.h"
 #include "hashers.h"
 #include "messages.h"
 #include "platform.h"
@@ -15,18 +16,22 @@ namespace cli {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: quandrel-cli [-a NAMES] [--tag] [-r] [FILE]...\n"
-    "  or:  quandrel-cli [-a NAMES] --text STRING | --hex HEXDIGITS\n"
-    "  or:  quandrel-cli -c [--quiet] [--status] [--ignore-missing] [--strict] [-a NAME]"
+    "Usage: quandrel-cli [-a NAMES] [-b|-t|--tag] [-z] [-r] [FILE]...\n"
+    "  or:  quandrel-cli [-a NAMES] [--tag] [-z] --string STRING | --hex HEXDIGITS\n"
+    "  or:  quandrel-cli -c [-z] [--quiet] [--status] [--ignore-missing] [--strict] [-a NAME]"
     " [CHECKSUM-FILE]...\n"
     "  or:  quandrel-cli --list | --help | --version\n"
     "Print or check message digests. With no FILE, or when FILE is -, read standard input.\n"
     "\n"
     "  -a, --algorithm=NAMES  comma-separated algorithms (--list shows them), or 'all';\n"
     "                         sha256 when not given\n"
+    "  -b, --binary           read in binary mode: '*' before each name\n"
+    "  -t, --text             read in text mode (default): ' ' before each name\n"
     "      --tag              write 'TAG (NAME) = HEX' lines (always with several algorithms)\n"
+    "  -z, --zero             end each output line with NUL, not newline, and write names\n"
+    "                         as they are; with --check, read NUL-terminated lines\n"
     "  -r, --recursive        digest the files in directories and their subdirectories\n"
-    "      --text=STRING      digest the bytes of STRING (UTF-8)\n"
+    "      --string=STRING    digest the bytes of STRING (UTF-8)\n"
     "      --hex=HEXDIGITS    digest the bytes the hex digits stand for (spaces ignored)\n"
     "      --hmac=KEY         HMAC with the bytes of KEY as key\n"
     "      --hmac-hex=HEXKEY  HMAC with the bytes of HEXKEY as key\n"
@@ -42,10 +47,21 @@ constexpr const char* kUsage =
     "      --strict           exit non-zero for improperly formatted checksum lines\n"
     "  -w, --warn             warn about improperly formatted checksum lines\n"
     "\n"
-    "Checking reads 'HEX  NAME' and 'HEX *NAME' lines and tagged lines of any algorithm.\n"
-    "For untagged lines the algorithm is the one -a names, else the one the checksum\n"
-    "file's name gives (x.md5, x.sha256, SHA256SUMS, ...), else the only one with that\n"
-    "digest length.\n"
+    "Checking reads 'HEX  NAME' and 'HEX *NAME' lines, tagged lines of any algorithm\n"
+    "('HMAC-TAG (NAME) = HEX' with --hmac or --hmac-hex) and, from x.sfv files,\n"
+    "'NAME CRC32' lines. For untagged lines the algorithm is the one -a names, else the\n"
+    "one the checksum file's name gives (x.md5, x.sha256, SHA256SUMS, md5sum.txt, ...),\n"
+    "else the one the digest's length usually stands for: 32 hex digits md5, 40 sha1,\n"
+    "64 sha256, 96 sha384, 128 sha512, 8 crc32.\n"
+    "\n"
+    "ed2k cuts the data into chunks of 9,728,000 bytes and gives the MD4 of their MD4s\n"
+    "(the plain MD4 for data of one chunk or less). Data of an exact multiple of\n"
+    "9,728,000 bytes ends with its last full chunk: no digest of an empty chunk is\n"
+    "added, so for such files the result differs from rhash's.\n"
+    "\n"
+    "Names are written as coreutils writes them: a name holding a backslash or a line\n"
+    "break is escaped, and its line starts with a backslash. The Windows build writes\n"
+    "names as given, escaping only names that hold a line break.\n"
     "\n"
     "Exit status: 0 success; 1 a file could not be read or a check failed; 2 a usage\n"
     "error.\n";
@@ -53,12 +69,10 @@ constexpr const char* kUsage =
 int List() {
     std::string text;
     char line[80];
-    for (const Algorithm& algorithm : AllAlgorithms()) {
-        const bool computed = IsComputed(algorithm.row);
-        std::snprintf(line, sizeof line, "%-12s %4u bits%s%s\n", algorithm.name,
-                      unsigned(DigestSize(algorithm.row) * 8),
-                      computed && OffersHmac(algorithm.row) ? "  hmac" : "",
-                      computed ? "" : "  (not in this build)");
+    for (const digest::AlgorithmDescription* algorithm : engine::ListedAlgorithms) {
+        std::snprintf(line, sizeof line, "%-12s %4u bits%s\n", algorithm->commandName,
+                      unsigned(algorithm->digestSize * 8),
+                      OffersHmac(algorithm->row) ? "  hmac" : "");
         text += line;
     }
     Print(text);

@@ -21,7 +21,8 @@ int RunDigest(const Options& options);
 int RunCheck(const Options& options);
 
 // The digests the options ask for, plain or HMAC, one per algorithm.
-DigestSet MakeDigests(const std::vector<const Algorithm*>& algorithms, const Options& options);
+DigestSet MakeDigests(const std::vector<const digest::AlgorithmDescription*>& algorithms,
+                      const Options& options);
 
 }  // namespace cli
 

@@ -83,16 +83,18 @@ private:
 
     void PrintResults(const std::string& name) {
         const bool tagged = options_.tag || options_.algorithms.size() > 1;
+        const engine::LineStyle style{
+            kNameRule, options_.zero ? engine::LineEnd::Nul : engine::LineEnd::Newline};
         std::string lines;
         for (std::size_t i = 0; i < digests_.size(); ++i) {
             const std::string hex = HexDigest(*digests_[i]);
             if (!tagged) {
-                lines += DigestLine(hex, name);
+                lines += engine::GnuLine(hex, name, options_.binary.value_or(false), style);
                 continue;
             }
             std::string tag = options_.algorithms[i]->tag;
             if (options_.hmacKey) tag = "HMAC-" + tag;
-            lines += TaggedLine(tag, name, hex);
+            lines += engine::TaggedLine(tag, name, hex, style);
         }
         Print(lines);
     }
@@ -118,9 +120,10 @@ std::string LowerHex(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-DigestSet MakeDigests(const std::vector<const Algorithm*>& algorithms, const Options& options) {
+DigestSet MakeDigests(const std::vector<const digest::AlgorithmDescription*>& algorithms,
+                      const Options& options) {
     DigestSet digests;
-    for (const Algorithm* algorithm : algorithms) {
+    for (const digest::AlgorithmDescription* algorithm : algorithms) {
         if (options.hmacKey) {
             const std::vector<std::uint8_t>& key = *options.hmacKey;
             digests.push_back(MakeHmacDigest(algorithm->row, key.data(), key.size()));
@@ -133,8 +136,8 @@ DigestSet MakeDigests(const std::vector<const Algorithm*>& algorithms, const Opt
 
 int RunDigest(const Options& options) {
     Digester digester(options);
-    if (options.text) {
-        const std::string& text = *options.text;
+    if (options.string) {
+        const std::string& text = *options.string;
         digester.Bytes(std::vector<std::uint8_t>(text.begin(), text.end()), '"' + text + '"');
     } else if (options.hex) {
         digester.Bytes(*options.hex, "0x" + LowerHex(*options.hex));

@@ -8,8 +8,9 @@ bool HasAny(std::string_view text, std::string_view characters) {
     return text.find_first_of(characters) != std::string_view::npos;
 }
 
-// Escapes backslashes, newlines and (when asked) carriage returns.
-std::string Escaped(std::string_view name, bool carriageReturns) {
+// Escapes backslashes and newlines; carriage returns stay, as coreutils'
+// reports leave them.
+std::string EscapedForReport(std::string_view name) {
     std::string out;
     out.reserve(name.size() + 8);
     for (char c : name) {
@@ -17,8 +18,6 @@ std::string Escaped(std::string_view name, bool carriageReturns) {
             out += "\\\\";
         } else if (c == '\n') {
             out += "\\n";
-        } else if (c == '\r' && carriageReturns) {
-            out += "\\r";
         } else {
             out += c;
         }
@@ -26,35 +25,11 @@ std::string Escaped(std::string_view name, bool carriageReturns) {
     return out;
 }
 
-bool NeedsEscape(std::string_view name) { return HasAny(name, "\\\n\r"); }
-
 }  // namespace
-
-std::string DigestLine(std::string_view hex, std::string_view name) {
-    std::string line;
-    if (NeedsEscape(name)) line += '\\';
-    line.append(hex);
-    line += "  ";
-    line += NeedsEscape(name) ? Escaped(name, true) : std::string(name);
-    line += '\n';
-    return line;
-}
-
-std::string TaggedLine(std::string_view tag, std::string_view name, std::string_view hex) {
-    std::string line;
-    if (NeedsEscape(name)) line += '\\';
-    line.append(tag);
-    line += " (";
-    line += NeedsEscape(name) ? Escaped(name, true) : std::string(name);
-    line += ") = ";
-    line.append(hex);
-    line += '\n';
-    return line;
-}
 
 std::string CheckReportName(std::string_view name) {
     if (name.find('\n') == std::string_view::npos) return std::string(name);
-    return '\\' + Escaped(name, false);
+    return '\\' + EscapedForReport(name);
 }
 
 std::string Quoted(std::string_view name) {

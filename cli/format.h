@@ -1,19 +1,24 @@
 // The text forms the console program shares with GNU coreutils' *sum
-// programs: digest lines, tagged lines, the names in check reports and the
-// quoting of names in messages.
+// programs besides the checksum lines themselves (engine/checksum_line.h):
+// the names in check reports and the quoting of names in messages.
 #ifndef QUANDREL_CLI_FORMAT_H
 #define QUANDREL_CLI_FORMAT_H
 
 #include <string>
 #include <string_view>
 
+#include "engine/checksum_line.h"
+
 namespace cli {
 
-// "HEX  NAME\n". A name with a backslash, newline or carriage return is
-// written with those escaped and the line starts with a backslash.
-std::string DigestLine(std::string_view hex, std::string_view name);
-// "TAG (NAME) = HEX\n", escaped the same way.
-std::string TaggedLine(std::string_view tag, std::string_view name, std::string_view hex);
+// How names go into the lines the program writes: as coreutils writes them,
+// except on Windows, where a backslash separates folders and names are
+// written as the user gave them.
+#ifdef _WIN32
+inline constexpr engine::NameRule kNameRule = engine::NameRule::Windows;
+#else
+inline constexpr engine::NameRule kNameRule = engine::NameRule::Coreutils;
+#endif
 
 // The name as a check report shows it: escaped, with a leading backslash,
 // only when it holds a newline.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/algorithm_names.h"
 #include "engine/hex_decode.h"
 #include "hashers.h"
 
@@ -13,7 +14,10 @@ enum class Key {
     Algorithm,
     Tag,
     Recursive,
+    Binary,
     Text,
+    Zero,
+    String,
     Hex,
     Hmac,
     HmacHex,
@@ -39,7 +43,10 @@ constexpr OptionDefinition kOptions[] = {
     {"algorithm", 'a', true, Key::Algorithm},
     {"tag", 0, false, Key::Tag},
     {"recursive", 'r', false, Key::Recursive},
-    {"text", 0, true, Key::Text},
+    {"binary", 'b', false, Key::Binary},
+    {"text", 't', false, Key::Text},
+    {"zero", 'z', false, Key::Zero},
+    {"string", 0, true, Key::String},
     {"hex", 0, true, Key::Hex},
     {"hmac", 0, true, Key::Hmac},
     {"hmac-hex", 0, true, Key::HmacHex},
@@ -93,8 +100,17 @@ public:
             case Key::Recursive:
                 options_.recursive = true;
                 return true;
+            case Key::Binary:
+                options_.binary = true;
+                return true;
             case Key::Text:
-                return SetData(&options_.text, value, error);
+                options_.binary = false;
+                return true;
+            case Key::Zero:
+                options_.zero = true;
+                return true;
+            case Key::String:
+                return SetData(&options_.string, value, error);
             case Key::Hex: {
                 std::vector<std::uint8_t> bytes;
                 if (!ParseHexArgument(value, &bytes, error)) {
@@ -151,8 +167,8 @@ private:
 
     template <class T>
     bool SetData(std::optional<T>* slot, T value, std::string* error) {
-        if (options_.text || options_.hex) {
-            *error = "give only one --text or --hex";
+        if (options_.string || options_.hex) {
+            *error = "give only one --string or --hex";
             return false;
         }
         *slot = std::move(value);
@@ -174,7 +190,7 @@ private:
 // Rules between options, once all are read.
 bool CheckCombination(Options* options, std::string* error) {
     const bool checking = options->command == Command::Check;
-    const bool hasData = options->text || options->hex;
+    const bool hasData = options->string || options->hex;
     if (!checking) {
         const std::pair<bool, const char*> checkOnly[] = {
             {options->quiet, "--quiet"},
@@ -195,21 +211,29 @@ bool CheckCombination(Options* options, std::string* error) {
         *error = std::string("the ") +
                  (options->tag         ? "--tag"
                   : options->recursive ? "--recursive"
-                                       : "--text/--hex") +
+                                       : "--string/--hex") +
                  " option is meaningless when verifying checksums";
         return false;
     }
+    if (checking && options->binary.has_value()) {
+        *error = "the --binary and --text options are meaningless when verifying checksums";
+        return false;
+    }
+    if (options->tag && options->binary == false) {
+        *error = "--tag does not support --text mode";
+        return false;
+    }
     if (hasData && (!options->files.empty() || options->recursive)) {
-        *error = "--text and --hex take no files";
+        *error = "--string and --hex take no files";
         return false;
     }
     if (options->command == Command::Digest && options->algorithms.empty()) {
-        options->algorithms.push_back(FindByName("sha256"));
+        options->algorithms.push_back(&digest::Sha256Algorithm);
     }
     if (options->hmacKey) {
-        for (const Algorithm* algorithm : options->algorithms) {
+        for (const digest::AlgorithmDescription* algorithm : options->algorithms) {
             if (!OffersHmac(algorithm->row)) {
-                *error = std::string("HMAC is not defined for ") + algorithm->name;
+                *error = std::string("HMAC is not defined for ") + algorithm->commandName;
                 return false;
             }
         }
@@ -219,24 +243,20 @@ bool CheckCombination(Options* options, std::string* error) {
 
 }  // namespace
 
-bool ParseAlgorithmList(std::string_view list, std::vector<const Algorithm*>* algorithms,
+bool ParseAlgorithmList(std::string_view list,
+                        std::vector<const digest::AlgorithmDescription*>* algorithms,
                         std::string* error) {
     if (list == "all") {
-        for (const Algorithm& algorithm : AllAlgorithms()) {
-            if (IsComputed(algorithm.row)) algorithms->push_back(&algorithm);
-        }
+        algorithms->insert(algorithms->end(), engine::ListedAlgorithms.begin(),
+                           engine::ListedAlgorithms.end());
         return true;
     }
     while (true) {
         const std::size_t comma = list.find(',');
         const std::string_view name = list.substr(0, comma);
-        const Algorithm* algorithm = FindByName(name);
+        const digest::AlgorithmDescription* algorithm = engine::FindByName(name);
         if (algorithm == nullptr) {
             *error = "unknown algorithm '" + std::string(name) + "' (--list shows them)";
-            return false;
-        }
-        if (!IsComputed(algorithm->row)) {
-            *error = "this build does not compute " + std::string(algorithm->name);
             return false;
         }
         algorithms->push_back(algorithm);

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "algorithms.h"
+#include "digest/digest.h"
 
 namespace cli {
 
@@ -16,10 +16,13 @@ enum class Command { Digest, Check, List, Help, Version };
 
 struct Options {
     Command command = Command::Digest;
-    std::vector<const Algorithm*> algorithms;  // empty: the default (or, checking, any)
+    // Empty: the default (or, checking, whatever the lines say).
+    std::vector<const digest::AlgorithmDescription*> algorithms;
     bool tag = false;
     bool recursive = false;
-    std::optional<std::string> text;               // --text
+    std::optional<bool> binary;                    // -b (true) or -t (false), the last given
+    bool zero = false;                             // -z: NUL-terminated lines
+    std::optional<std::string> string;             // --string
     std::optional<std::vector<std::uint8_t>> hex;  // --hex, decoded
     std::optional<std::vector<std::uint8_t>> hmacKey;
     bool quiet = false;
@@ -38,7 +41,8 @@ struct ParsedOptions {
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
 
 // Comma-separated names, or "all" for every computed algorithm.
-bool ParseAlgorithmList(std::string_view list, std::vector<const Algorithm*>* algorithms,
+bool ParseAlgorithmList(std::string_view list,
+                        std::vector<const digest::AlgorithmDescription*>* algorithms,
                         std::string* error);
 
 // Hex digits to bytes, with spaces removed first; the error names the

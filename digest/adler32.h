@@ -29,7 +29,8 @@ std::uint32_t Adler32UpdatePortable(std::uint32_t value, const std::uint8_t* dat
 
 inline constexpr AlgorithmDescription Adler32Algorithm =
     detail::Describe<Adler32Context, Adler32Init, Adler32Update, Adler32Final, Adler32Calculate>(
-        {11, "Adler-32", 4, 1, HexForm::InPlace, /*offersHmac*/ false}, Adler32Kernels);
+        {11, "Adler-32", "adler32", "ADLER32", 4, 1, HexForm::InPlace, /*offersHmac*/ false},
+        Adler32Kernels);
 static_assert(detail::IsRecordOf<Adler32Context, 4>(), "Adler-32 context must match its table row");
 
 }  // namespace digest

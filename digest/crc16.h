@@ -40,13 +40,14 @@ std::uint32_t Crc16Ibm3740UpdatePortable(std::uint32_t reg, const std::uint8_t* 
 
 inline constexpr AlgorithmDescription Crc16ArcAlgorithm =
     detail::Describe<Crc16Context, Crc16ArcInit, Crc16ArcUpdate, Crc16ArcFinal, Crc16ArcCalculate>(
-        {15, "CRC-16/ARC", 2, 1, HexForm::OwnBufferReversed, /*offersHmac*/ false},
+        {15, "CRC-16/ARC", "crc16", "CRC16", 2, 1, HexForm::OwnBufferReversed,
+         /*offersHmac*/ false},
         Crc16ArcKernels);
 inline constexpr AlgorithmDescription Crc16Ibm3740Algorithm =
     detail::Describe<Crc16Context, Crc16Ibm3740Init, Crc16Ibm3740Update, Crc16Ibm3740Final,
-                     Crc16Ibm3740Calculate>(
-        {16, "CRC-16/IBM-3740", 2, 1, HexForm::OwnBufferReversed, /*offersHmac*/ false},
-        Crc16Ibm3740Kernels);
+                     Crc16Ibm3740Calculate>({16, "CRC-16/IBM-3740", "crc16-ccitt", "CRC16-CCITT", 2,
+                                             1, HexForm::OwnBufferReversed, /*offersHmac*/ false},
+                                            Crc16Ibm3740Kernels);
 static_assert(detail::IsRecordOf<Crc16Context, 2>(), "CRC-16 context must match its table rows");
 
 }  // namespace digest

@@ -26,7 +26,8 @@ std::uint32_t Crc32UpdatePortable(std::uint32_t reg, const std::uint8_t* data, s
 
 inline constexpr AlgorithmDescription Crc32Algorithm =
     detail::Describe<Crc32Context, Crc32Init, Crc32Update, Crc32Final, Crc32Calculate>(
-        {10, "CRC-32", 4, 1, HexForm::OwnBufferReversed, /*offersHmac*/ false}, Crc32Kernels);
+        {10, "CRC-32", "crc32", "CRC32", 4, 1, HexForm::OwnBufferReversed, /*offersHmac*/ false},
+        Crc32Kernels);
 static_assert(detail::IsRecordOf<Crc32Context, 4>(), "CRC-32 context must match its table row");
 
 }  // namespace digest

@@ -28,7 +28,9 @@ enum class HexForm { InPlace, OwnBuffer, OwnBufferReversed };
 
 struct AlgorithmDescription {
     AlgorithmId row;
-    const char* name;  // as people write it: "SHA-256"
+    const char* name;         // as people write it: "SHA-256"
+    const char* commandName;  // as the console program takes it: "sha256"
+    const char* tag;          // as tagged checksum lines write it: "SHA256"
     std::uint32_t digestSize;
     std::uint32_t blockSize;    // 1 for rows the generic HMAC refuses
     std::uint32_t contextSize;  // bytes of the context record, which needs no alignment
@@ -46,6 +48,8 @@ struct AlgorithmDescription {
 struct AlgorithmFacts {
     AlgorithmId row;
     const char* name;
+    const char* commandName;
+    const char* tag;
     std::uint32_t digestSize;
     std::uint32_t blockSize;
     HexForm hexForm;
@@ -79,6 +83,8 @@ constexpr AlgorithmDescription Describe(const AlgorithmFacts& facts,
                                         KernelChoice* (*kernels)() = nullptr) {
     return {facts.row,
             facts.name,
+            facts.commandName,
+            facts.tag,
             facts.digestSize,
             facts.blockSize,
             std::uint32_t(sizeof(Context)),

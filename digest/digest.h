@@ -5,6 +5,7 @@
 #ifndef QUANDREL_DIGEST_DIGEST_H
 #define QUANDREL_DIGEST_DIGEST_H
 
+#include <array>
 #include <cstdint>
 
 #include "adler32.h"
@@ -32,7 +33,8 @@ namespace digest {
 
 constexpr AlgorithmId AlgorithmCount = 76;
 
-// Every algorithm the library computes, in row order.
+// Every algorithm the library computes. AlgorithmTable is made from this
+// list, each description at the row it names; the other rows are empty slots.
 inline constexpr const AlgorithmDescription* ComputedAlgorithms[] = {
     &Md5Algorithm,          &Sha1Algorithm,         &Sha256Algorithm,       &Sha512Algorithm,
     &Sha384Algorithm,       &TigerAlgorithm,        &PanamaAlgorithm,       &Ripemd160Algorithm,
@@ -92,7 +94,7 @@ struct AlgorithmDescriptor {
     CalculateHexOp CalculateHex;
 };
 
-extern const AlgorithmDescriptor AlgorithmTable[AlgorithmCount];
+extern const std::array<AlgorithmDescriptor, AlgorithmCount> AlgorithmTable;
 
 // Writes 2 * count hex digits and a terminating zero. HexEncode keeps the
 // byte order; it may encode bytes that lie in the second half of the text

@@ -26,7 +26,7 @@ void EdonkeyCalculate(std::uint8_t digest[16], const void* data, std::uint32_t l
 
 inline constexpr AlgorithmDescription EdonkeyAlgorithm =
     detail::Describe<EdonkeyContext, EdonkeyInit, EdonkeyUpdate, EdonkeyFinal, EdonkeyCalculate>(
-        {17, "eDonkey/eMule", 16, 1, HexForm::OwnBuffer, /*offersHmac*/ false});
+        {17, "eDonkey/eMule", "ed2k", "ED2K", 16, 1, HexForm::OwnBuffer, /*offersHmac*/ false});
 static_assert(detail::IsRecordOf<EdonkeyContext, 181>(),
               "eDonkey/eMule context must match its table row");
 

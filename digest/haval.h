@@ -46,13 +46,27 @@ void HavalCalculateFor(std::uint8_t* digest, const void* data, std::uint32_t len
 }
 
 namespace detail {
-constexpr AlgorithmId HavalRow(std::uint32_t passes, std::uint32_t digestSize) {
-    return 20 + 5 * (passes - 3) + (digestSize - 16) / 4;
+// The fifteen variants in row order: by passes, then by digest size.
+constexpr std::uint32_t HavalVariant(std::uint32_t passes, std::uint32_t digestSize) {
+    return 5 * (passes - 3) + (digestSize - 16) / 4;
 }
-inline constexpr const char* kHavalNames[15] = {
-    "HAVAL-128/3", "HAVAL-160/3", "HAVAL-192/3", "HAVAL-224/3", "HAVAL-256/3",
-    "HAVAL-128/4", "HAVAL-160/4", "HAVAL-192/4", "HAVAL-224/4", "HAVAL-256/4",
-    "HAVAL-128/5", "HAVAL-160/5", "HAVAL-192/5", "HAVAL-224/5", "HAVAL-256/5",
+constexpr AlgorithmId HavalRow(std::uint32_t passes, std::uint32_t digestSize) {
+    return 20 + HavalVariant(passes, digestSize);
+}
+struct HavalNames {
+    const char* name;
+    const char* commandName;
+    const char* tag;
+};
+inline constexpr HavalNames kHavalNames[15] = {
+    {"HAVAL-128/3", "haval128-3", "HAVAL128-3"}, {"HAVAL-160/3", "haval160-3", "HAVAL160-3"},
+    {"HAVAL-192/3", "haval192-3", "HAVAL192-3"}, {"HAVAL-224/3", "haval224-3", "HAVAL224-3"},
+    {"HAVAL-256/3", "haval256-3", "HAVAL256-3"}, {"HAVAL-128/4", "haval128-4", "HAVAL128-4"},
+    {"HAVAL-160/4", "haval160-4", "HAVAL160-4"}, {"HAVAL-192/4", "haval192-4", "HAVAL192-4"},
+    {"HAVAL-224/4", "haval224-4", "HAVAL224-4"}, {"HAVAL-256/4", "haval256-4", "HAVAL256-4"},
+    {"HAVAL-128/5", "haval128-5", "HAVAL128-5"}, {"HAVAL-160/5", "haval160-5", "HAVAL160-5"},
+    {"HAVAL-192/5", "haval192-5", "HAVAL192-5"}, {"HAVAL-224/5", "haval224-5", "HAVAL224-5"},
+    {"HAVAL-256/5", "haval256-5", "HAVAL256-5"},
 };
 }  // namespace detail
 
@@ -63,7 +77,9 @@ inline constexpr AlgorithmDescription HavalAlgorithm =
     detail::Describe<HavalContext, HavalInitFor<Passes, DigestSize>, HavalUpdate, HavalFinal,
                      HavalCalculateFor<Passes, DigestSize>, HavalInitEx>(
         {detail::HavalRow(Passes, DigestSize),
-         detail::kHavalNames[detail::HavalRow(Passes, DigestSize) - 20], DigestSize, 128,
+         detail::kHavalNames[detail::HavalVariant(Passes, DigestSize)].name,
+         detail::kHavalNames[detail::HavalVariant(Passes, DigestSize)].commandName,
+         detail::kHavalNames[detail::HavalVariant(Passes, DigestSize)].tag, DigestSize, 128,
          HexForm::OwnBuffer, /*offersHmac*/ false},
         Passes == 3   ? Haval3Kernels
         : Passes == 4 ? Haval4Kernels

@@ -25,7 +25,7 @@ void Md2Calculate(std::uint8_t digest[16], const void* data, std::uint32_t lengt
 
 inline constexpr AlgorithmDescription Md2Algorithm =
     detail::Describe<Md2Context, Md2Init, Md2Update, Md2Final, Md2Calculate>(
-        {9, "MD2", 16, 16, HexForm::InPlace, /*offersHmac*/ false});
+        {9, "MD2", "md2", "MD2", 16, 16, HexForm::InPlace, /*offersHmac*/ false});
 static_assert(detail::IsRecordOf<Md2Context, 68>(), "MD2 context must match its table row");
 
 }  // namespace digest

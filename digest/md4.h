@@ -23,7 +23,7 @@ KernelChoice* Md4Kernels();
 
 inline constexpr AlgorithmDescription Md4Algorithm =
     detail::Describe<Md4Context, Md4Init, Md4Update, Md4Final, Md4Calculate>(
-        {8, "MD4", 16, 64, HexForm::InPlace, /*offersHmac*/ true}, Md4Kernels);
+        {8, "MD4", "md4", "MD4", 16, 64, HexForm::InPlace, /*offersHmac*/ true}, Md4Kernels);
 static_assert(detail::IsRecordOf<Md4Context, 88>(), "MD4 context must match its table row");
 
 }  // namespace digest

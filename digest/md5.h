@@ -22,7 +22,7 @@ KernelChoice* Md5Kernels();
 
 inline constexpr AlgorithmDescription Md5Algorithm =
     detail::Describe<Md5Context, Md5Init, Md5Update, Md5Final, Md5Calculate>(
-        {0, "MD5", 16, 64, HexForm::InPlace, /*offersHmac*/ true}, Md5Kernels);
+        {0, "MD5", "md5", "MD5", 16, 64, HexForm::InPlace, /*offersHmac*/ true}, Md5Kernels);
 static_assert(detail::IsRecordOf<Md5Context, 88>(), "MD5 context must match its table row");
 
 }  // namespace digest

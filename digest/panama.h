@@ -25,7 +25,7 @@ void PanamaCalculate(std::uint8_t digest[32], const void* data, std::uint32_t le
 
 inline constexpr AlgorithmDescription PanamaAlgorithm =
     detail::Describe<PanamaContext, PanamaInit, PanamaUpdate, PanamaFinal, PanamaCalculate>(
-        {6, "PANAMA", 32, 32, HexForm::InPlace, /*offersHmac*/ true});
+        {6, "PANAMA", "panama", "PANAMA", 32, 32, HexForm::InPlace, /*offersHmac*/ true});
 static_assert(detail::IsRecordOf<PanamaContext, 1280>(), "PANAMA context must match its table row");
 
 }  // namespace digest

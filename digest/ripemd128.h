@@ -23,8 +23,9 @@ KernelChoice* Ripemd128Kernels();
 
 inline constexpr AlgorithmDescription Ripemd128Algorithm =
     detail::Describe<Ripemd128Context, Ripemd128Init, Ripemd128Update, Ripemd128Final,
-                     Ripemd128Calculate>(
-        {12, "RIPEMD-128", 16, 64, HexForm::OwnBuffer, /*offersHmac*/ false}, Ripemd128Kernels);
+                     Ripemd128Calculate>({12, "RIPEMD-128", "ripemd128", "RIPEMD128", 16, 64,
+                                          HexForm::OwnBuffer, /*offersHmac*/ false},
+                                         Ripemd128Kernels);
 static_assert(detail::IsRecordOf<Ripemd128Context, 88>(),
               "RIPEMD-128 context must match its table row");
 

@@ -24,7 +24,8 @@ KernelChoice* Ripemd160Kernels();
 inline constexpr AlgorithmDescription Ripemd160Algorithm =
     detail::Describe<Ripemd160Context, Ripemd160Init, Ripemd160Update, Ripemd160Final,
                      Ripemd160Calculate>(
-        {7, "RIPEMD-160", 20, 64, HexForm::InPlace, /*offersHmac*/ true}, Ripemd160Kernels);
+        {7, "RIPEMD-160", "ripemd160", "RIPEMD160", 20, 64, HexForm::InPlace, /*offersHmac*/ true},
+        Ripemd160Kernels);
 static_assert(detail::IsRecordOf<Ripemd160Context, 92>(),
               "RIPEMD-160 context must match its table row");
 

@@ -24,8 +24,9 @@ KernelChoice* Ripemd256Kernels();
 
 inline constexpr AlgorithmDescription Ripemd256Algorithm =
     detail::Describe<Ripemd256Context, Ripemd256Init, Ripemd256Update, Ripemd256Final,
-                     Ripemd256Calculate>(
-        {13, "RIPEMD-256", 32, 64, HexForm::OwnBuffer, /*offersHmac*/ false}, Ripemd256Kernels);
+                     Ripemd256Calculate>({13, "RIPEMD-256", "ripemd256", "RIPEMD256", 32, 64,
+                                          HexForm::OwnBuffer, /*offersHmac*/ false},
+                                         Ripemd256Kernels);
 static_assert(detail::IsRecordOf<Ripemd256Context, 104>(),
               "RIPEMD-256 context must match its table row");
 

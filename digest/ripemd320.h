@@ -24,8 +24,9 @@ KernelChoice* Ripemd320Kernels();
 
 inline constexpr AlgorithmDescription Ripemd320Algorithm =
     detail::Describe<Ripemd320Context, Ripemd320Init, Ripemd320Update, Ripemd320Final,
-                     Ripemd320Calculate>(
-        {14, "RIPEMD-320", 40, 64, HexForm::OwnBuffer, /*offersHmac*/ false}, Ripemd320Kernels);
+                     Ripemd320Calculate>({14, "RIPEMD-320", "ripemd320", "RIPEMD320", 40, 64,
+                                          HexForm::OwnBuffer, /*offersHmac*/ false},
+                                         Ripemd320Kernels);
 static_assert(detail::IsRecordOf<Ripemd320Context, 112>(),
               "RIPEMD-320 context must match its table row");
 

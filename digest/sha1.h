@@ -22,7 +22,7 @@ KernelChoice* Sha1Kernels();
 
 inline constexpr AlgorithmDescription Sha1Algorithm =
     detail::Describe<Sha1Context, Sha1Init, Sha1Update, Sha1Final, Sha1Calculate>(
-        {1, "SHA-1", 20, 64, HexForm::InPlace, /*offersHmac*/ true}, Sha1Kernels);
+        {1, "SHA-1", "sha1", "SHA1", 20, 64, HexForm::InPlace, /*offersHmac*/ true}, Sha1Kernels);
 static_assert(detail::IsRecordOf<Sha1Context, 92>(), "SHA-1 context must match its table row");
 
 }  // namespace digest

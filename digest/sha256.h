@@ -22,7 +22,8 @@ KernelChoice* Sha256Kernels();
 
 inline constexpr AlgorithmDescription Sha256Algorithm =
     detail::Describe<Sha256Context, Sha256Init, Sha256Update, Sha256Final, Sha256Calculate>(
-        {2, "SHA-256", 32, 64, HexForm::InPlace, /*offersHmac*/ true}, Sha256Kernels);
+        {2, "SHA-256", "sha256", "SHA256", 32, 64, HexForm::InPlace, /*offersHmac*/ true},
+        Sha256Kernels);
 static_assert(detail::IsRecordOf<Sha256Context, 104>(), "SHA-256 context must match its table row");
 
 }  // namespace digest

@@ -32,10 +32,12 @@ void Sha384Calculate(std::uint8_t digest[48], const void* data, std::uint32_t le
 
 inline constexpr AlgorithmDescription Sha512Algorithm =
     detail::Describe<Sha512Context, Sha512Init, Sha512Update, Sha512Final, Sha512Calculate>(
-        {3, "SHA-512", 64, 128, HexForm::InPlace, /*offersHmac*/ true}, Sha512Kernels);
+        {3, "SHA-512", "sha512", "SHA512", 64, 128, HexForm::InPlace, /*offersHmac*/ true},
+        Sha512Kernels);
 inline constexpr AlgorithmDescription Sha384Algorithm =
     detail::Describe<Sha384Context, Sha384Init, Sha512Update, Sha384Final, Sha384Calculate>(
-        {4, "SHA-384", 48, 128, HexForm::InPlace, /*offersHmac*/ true}, Sha512Kernels);
+        {4, "SHA-384", "sha384", "SHA384", 48, 128, HexForm::InPlace, /*offersHmac*/ true},
+        Sha512Kernels);
 static_assert(detail::IsRecordOf<Sha512Context, 208>(), "SHA-512 context must match its table row");
 
 }  // namespace digest

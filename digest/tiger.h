@@ -23,7 +23,8 @@ KernelChoice* TigerKernels();
 
 inline constexpr AlgorithmDescription TigerAlgorithm =
     detail::Describe<TigerContext, TigerInit, TigerUpdate, TigerFinal, TigerCalculate>(
-        {5, "Tiger", 24, 64, HexForm::InPlace, /*offersHmac*/ true}, TigerKernels);
+        {5, "Tiger", "tiger", "TIGER", 24, 64, HexForm::InPlace, /*offersHmac*/ true},
+        TigerKernels);
 static_assert(detail::IsRecordOf<TigerContext, 96>(), "Tiger context must match its table row");
 
 namespace detail {

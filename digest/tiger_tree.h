@@ -33,7 +33,7 @@ void TigerTreeCalculate(std::uint8_t digest[24], const void* data, std::uint32_t
 inline constexpr AlgorithmDescription TigerTreeAlgorithm =
     detail::Describe<TigerTreeContext, TigerTreeInit, TigerTreeUpdate, TigerTreeFinal,
                      TigerTreeCalculate>(
-        {18, "Tiger tree hash", 24, 1, HexForm::OwnBuffer, /*offersHmac*/ false});
+        {18, "Tiger tree hash", "tth", "TTH", 24, 1, HexForm::OwnBuffer, /*offersHmac*/ false});
 static_assert(detail::IsRecordOf<TigerTreeContext, 1792>(),
               "Tiger tree context must match its table row");
 

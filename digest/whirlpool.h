@@ -25,7 +25,8 @@ KernelChoice* WhirlpoolKernels();
 inline constexpr AlgorithmDescription WhirlpoolAlgorithm =
     detail::Describe<WhirlpoolContext, WhirlpoolInit, WhirlpoolUpdate, WhirlpoolFinal,
                      WhirlpoolCalculate>(
-        {19, "Whirlpool", 64, 64, HexForm::InPlace, /*offersHmac*/ false}, WhirlpoolKernels);
+        {19, "Whirlpool", "whirlpool", "WHIRLPOOL", 64, 64, HexForm::InPlace, /*offersHmac*/ false},
+        WhirlpoolKernels);
 static_assert(detail::IsRecordOf<WhirlpoolContext, 192>(),
               "Whirlpool context must match its table row");
 

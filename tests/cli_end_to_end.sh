@@ -66,6 +66,14 @@ for pair in md5sum:md5 sha256sum:sha256; do
   same_as "$tool" "$alg" a missing dir big
   INPUT=big same_as "$tool" "$alg" -
   INPUT=a same_as "$tool" "$alg"
+  # Binary and text marks, NUL-terminated lines (names never escaped).
+  same_as "$tool" "$alg" -b "${NAMES[@]}"
+  same_as "$tool" "$alg" -t "${NAMES[@]}"
+  same_as "$tool" "$alg" -z "${NAMES[@]}"
+  same_as "$tool" "$alg" -z -b "${NAMES[@]}"
+  same_as "$tool" "$alg" --tag -z "${NAMES[@]}"
+  same_as "$tool" "$alg" --tag -b a
+  INPUT=a same_as "$tool" "$alg" -b
   [ "$(cat big | "$Q" -a "$alg")" = "$(cat big | "$tool")" ] || fail "a pipe to $tool and to us"
 
   # Each reads the other's output.
@@ -118,10 +126,51 @@ for list in list.sha256 list.md5 list.unnamed md5sums.txt; do
   [ "$("$Q" -c "$list" 2>&1)" = "a: OK" ] || fail "-c $list: algorithm not found"
 done
 "$Q" -c -a md5,sha1 list.md5 >/dev/null 2>&1 || fail "-a with several names picks by length"
-cp list.md5 unnamed.list
+# Without -a or a telling name, the digest's length: each tool's own output
+# checks, from a file and from standard input, and the program's own too.
+for tool in md5sum sha1sum sha256sum sha384sum sha512sum; do
+  have "$tool" || { skip "$tool is not installed"; continue; }
+  "$tool" a big >plain.list
+  [ "$("$Q" -c plain.list 2>&1)" = $'a: OK\nbig: OK' ] || fail "$tool output, checked from a file"
+  [ "$("$tool" a big | "$Q" -c 2>&1)" = $'a: OK\nbig: OK' ] || fail "$tool output through a pipe"
+  [ "$("$tool" -b a | "$Q" -c - 2>&1)" = "a: OK" ] || fail "$tool -b output through a pipe"
+done
+"$Q" a big >ours.plain
+[ "$("$Q" -c ours.plain 2>&1)" = $'a: OK\nbig: OK' ] || fail "our own output checks"
+"$Q" -c <ours.plain >/dev/null 2>&1 || fail "our own output checks from standard input"
+"$Q" -b -a sha1 a >ours.binary
+[ "$("$Q" -c ours.binary 2>&1)" = "a: OK" ] || fail "our binary-mode output checks"
+crc=$("$Q" -a crc32 a | cut -d' ' -f1)
+echo "$crc  a" >crc.list
+[ "$("$Q" -c crc.list 2>&1)" = "a: OK" ] || fail "8 hex digits are a CRC-32"
+
+# A length the rule does not decide: named with the list and line, unless --status.
+{ echo "# tiger"; "$Q" -a tiger a; "$Q" a; } >unnamed.list
 capture ours "$Q" -c unnamed.list
-[ "$(cat ours.rc)" = 1 ] && grep -q 'name the algorithm with -a' ours.err ||
-  fail "an undecidable GNU line is an error"
+[ "$(cat ours.rc)" = 1 ] && grep -q '^quandrel-cli: unnamed.list: 2: .*tiger.*name the algorithm with -a' ours.err ||
+  fail "an undecidable GNU line is an error: $(cat ours.err)"
+capture ours "$Q" -c --status unnamed.list
+[ "$(cat ours.rc)" = 1 ] && [ ! -s ours.out ] && [ ! -s ours.err ] ||
+  fail "--status prints nothing for an undecidable line: $(cat ours.out ours.err)"
+"$Q" -c -a tiger unnamed.list >/dev/null 2>&1 || fail "-a decides an undecidable line"
+
+# -c -z reads the NUL-terminated lines -z writes.
+"$Q" -z "${NAMES[@]}" >zero.list
+capture ours "$Q" -c -z zero.list
+[ "$(cat ours.rc)" = 0 ] && [ "$(grep -c ': OK$' ours.out)" = 9 ] || fail "-c -z: $(cat ours.err)"
+
+# A list saved with a byte-order mark and CRLF line ends (Notepad).
+{ printf '\357\273\277'; sha256sum a big | sed 's/$/\r/'; } >bom.list
+[ "$("$Q" -c bom.list 2>&1)" = $'a: OK\nbig: OK' ] || fail "a list with a byte-order mark"
+
+# .sfv files: "NAME CRC32", comments after ';'.
+printf '; made by hand\r\na %s\r\nbig %s\r\n' "$(echo "$crc" | tr a-f A-F)" \
+  "$("$Q" -a crc32 big | cut -d' ' -f1)" >files.sfv
+[ "$("$Q" -c files.sfv 2>&1)" = $'a: OK\nbig: OK' ] || fail ".sfv lists"
+if have rhash; then
+  rhash --sfv a big >rhash.sfv 2>/dev/null
+  [ "$("$Q" -c rhash.sfv 2>&1)" = $'a: OK\nbig: OK' ] || fail "rhash's .sfv list"
+fi
 
 # Several algorithms: one tagged line each, read back in one pass.
 "$Q" -a all "${NAMES[@]}" >all.tagged
@@ -139,6 +188,12 @@ grep -q '^HMAC-MD5 (a) = ' hmac.tagged || fail "HMAC tags"
 capture ours "$Q" -c hmac.tagged
 [ "$(cat ours.rc)" = 1 ] && grep -q 'checked with their key' ours.err ||
   fail "an HMAC list without a key is an error"
+# With a key, plain tagged lines stay plain digests; HMAC- lines take the key.
+"$Q" --tag -a md5,sha256 a >plain.tagged
+[ "$("$Q" -c --hmac "a key" plain.tagged 2>&1)" = $'a: OK\na: OK' ] ||
+  fail "-c --hmac with plain tagged lines"
+cat plain.tagged hmac.tagged >mixed.tagged
+"$Q" -c --quiet --hmac "a key" mixed.tagged || fail "-c --hmac with plain and HMAC lines"
 
 # Recursion in name order; links to directories are not followed.
 mkdir -p tree/b/c tree/d
@@ -157,7 +212,7 @@ expect_status() {  # status args...
   "$Q" "$@" >/dev/null 2>&1; local got=$?
   [ "$got" = "$want" ] || fail "exit status $got, not $want: $*"
 }
-expect_status 0 --text abc
+expect_status 0 --string abc
 expect_status 0 --hex '61 62 63'
 expect_status 2 --hex 616
 expect_status 2 --hex 6g
@@ -165,11 +220,14 @@ expect_status 2 -a nosuch a
 expect_status 2 --nosuch
 expect_status 2 --hmac key -a crc32 a
 expect_status 2 --quiet a
-expect_status 2 --text abc a
+expect_status 2 --string abc a
+expect_status 2 --text=abc a
+expect_status 2 -c -b list.sha256
+expect_status 2 --tag -t a
 expect_status 1 missing
 expect_status 0 --list
-[ "$("$Q" -a md5 --text abc)" = '900150983cd24fb0d6963f7d28e17f72  "abc"' ] || fail "--text"
-[ "$("$Q" -a md5 --hex '6162 63')" = "$("$Q" -a md5 --text abc | cut -d' ' -f1)  0x616263" ] ||
+[ "$("$Q" -a md5 --string abc)" = '900150983cd24fb0d6963f7d28e17f72  "abc"' ] || fail "--string"
+[ "$("$Q" -a md5 --hex '6162 63')" = "$("$Q" -a md5 --string abc | cut -d' ' -f1)  0x616263" ] ||
   fail "--hex"
 "$Q" --hex 61x2 2>&1 | grep -q "'x' at position 3" || fail "--hex names the bad digit"
 
@@ -177,9 +235,13 @@ expect_status 0 --list
 for entry in crc16:bb3d crc16-ccitt:29b1; do
   name=${entry%%:*} want=${entry#*:}
   if ! computed "$name"; then skip "$name is not computed by this build"; continue; fi
-  got=$("$Q" -a "$name" --text 123456789 | cut -d' ' -f1)
+  got=$("$Q" -a "$name" --string 123456789 | cut -d' ' -f1)
   [ "$got" = "$want" ] || fail "$name check value: $got, not $want"
 done
+
+# eDonkey: data of exactly one chunk is its plain MD4, with no empty chunk after it.
+head -c 9728000 /dev/zero >one-chunk
+[ "$("$Q" -a ed2k one-chunk)" = "$("$Q" -a md4 one-chunk)" ] || fail "ed2k of exactly one chunk"
 
 # rhash: eDonkey, the Tiger tree hash and Whirlpool.
 if have rhash; then

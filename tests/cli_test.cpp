@@ -1,41 +1,29 @@
-// The console program's units: its text forms, the reading of checksum lines
-// and of the command line, the name table and the digests over library rows.
+// The console program's units: its text forms, the reading of the command
+// line and the digests over library rows. (Checksum lines and algorithm
+// names are the engine's, tested in engine_tests.)
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/algorithms.h"
-#include "cli/checksum_line.h"
 #include "cli/format.h"
 #include "cli/hashers.h"
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "digest/hmac.h"
+#include "engine/algorithm_names.h"
 
 namespace {
 
-using cli::ChecksumLine;
-using Kind = ChecksumLine::Kind;
-
-const std::string kHex = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
-
-TEST(CliFormat, DigestAndTaggedLinesEscapeAsCoreutils) {
-    struct Case {
-        std::string name, line, tagged;
-    };
-    const Case cases[] = {
-        {"a b", kHex + "  a b\n", "SHA256 (a b) = " + kHex + "\n"},
-        {"-", kHex + "  -\n", "SHA256 (-) = " + kHex + "\n"},
-        {"x\\y", "\\" + kHex + "  x\\\\y\n", "\\SHA256 (x\\\\y) = " + kHex + "\n"},
-        {"x\ny", "\\" + kHex + "  x\\ny\n", "\\SHA256 (x\\ny) = " + kHex + "\n"},
-        {"x\ry", "\\" + kHex + "  x\\ry\n", "\\SHA256 (x\\ry) = " + kHex + "\n"},
-        {"*x", kHex + "  *x\n", "SHA256 (*x) = " + kHex + "\n"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(cli::DigestLine(kHex, c.name), c.line) << c.name;
-        EXPECT_EQ(cli::TaggedLine("SHA256", c.name, kHex), c.tagged) << c.name;
-    }
+// The platform's name rule: names as given on Windows, escaped as coreutils
+// escapes them elsewhere.
+TEST(CliFormat, NamesFollowThePlatformsRule) {
+#ifdef _WIN32
+    EXPECT_EQ(cli::kNameRule, engine::NameRule::Windows);
+#else
+    EXPECT_EQ(cli::kNameRule, engine::NameRule::Coreutils);
+#endif
 }
 
 TEST(CliFormat, CheckReportsEscapeOnlyNamesWithNewlines) {
@@ -59,94 +47,14 @@ TEST(CliFormat, MessagesQuoteNamesAsAShellNeedsThem) {
     for (const auto& [name, quoted] : cases) EXPECT_EQ(cli::Quoted(name), quoted) << name;
 }
 
-TEST(CliChecksumLine, ReadsGnuAndTaggedForms) {
-    struct Case {
-        std::string text;
-        Kind kind;
-        std::string tag, name;
-    };
-    const std::string upper = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
-    const Case cases[] = {
-        {kHex + "  a", Kind::Plain, "", "a"},
-        {kHex + " *a", Kind::Plain, "", "a"},
-        {kHex + " a", Kind::Plain, "", "a"},
-        {kHex + "\ta", Kind::Plain, "", "a"},
-        {kHex + "   a", Kind::Plain, "", " a"},
-        {kHex + "  a\r", Kind::Plain, "", "a"},
-        {"  " + kHex + "  a", Kind::Plain, "", "a"},
-        {upper + "  a", Kind::Plain, "", "a"},
-        {"\\" + kHex + "  x\\\\y\\nz\\r", Kind::Plain, "", "x\\y\nz\r"},
-        {kHex + "  x\\ny", Kind::Plain, "", "x\\ny"},  // not escaped: taken as written
-        {"SHA256 (a) = " + kHex, Kind::Tagged, "SHA256", "a"},
-        {"SHA256(a)= " + kHex, Kind::Tagged, "SHA256", "a"},
-        {"SHA256 (a)  =  " + kHex, Kind::Tagged, "SHA256", "a"},
-        {"SHA256 (a)b) = " + kHex, Kind::Tagged, "SHA256", "a)b"},
-        {"HAVAL256-5 ( a) = " + kHex + "\r", Kind::Tagged, "HAVAL256-5", " a"},
-        {"\\SHA256 (a\\nb) = " + kHex, Kind::Tagged, "SHA256", "a\nb"},
-        {"", Kind::Ignored, "", ""},
-        {"# comment", Kind::Ignored, "", ""},
-        {"  ", Kind::Malformed, "", ""},
-        {"junk", Kind::Malformed, "", ""},
-        {kHex + "0  a", Kind::Malformed, "", ""},           // odd number of digits
-        {kHex, Kind::Malformed, "", ""},                    // no name
-        {"\\" + kHex + "  a\\x", Kind::Malformed, "", ""},  // unknown escape
-        {"\\" + kHex + "  a\\", Kind::Malformed, "", ""},
-        {"SHA256  (a) = " + kHex, Kind::Malformed, "", ""},
-        {"SHA256 (a) = " + kHex + " ", Kind::Malformed, "", ""},
-        {"SHA256 (a) = ", Kind::Malformed, "", ""},
-        {"SHA256 () = " + kHex, Kind::Malformed, "", ""},
-        {"SHA256 (a) " + kHex, Kind::Malformed, "", ""},
-    };
-    for (const Case& c : cases) {
-        const ChecksumLine line = cli::ParseChecksumLine(c.text);
-        EXPECT_EQ(line.kind, c.kind) << c.text;
-        if (line.kind != Kind::Plain && line.kind != Kind::Tagged) continue;
-        EXPECT_EQ(line.tag, c.tag) << c.text;
-        EXPECT_EQ(line.name, c.name) << c.text;
-        EXPECT_EQ(line.hex, kHex) << c.text;
-    }
-}
-
-TEST(CliAlgorithms, NamesTagsAndChecksumFileNames) {
-    ASSERT_EQ(cli::AllAlgorithms().size(), 35u);
-    EXPECT_EQ(cli::FindByName("SHA256")->row, digest::id::Sha256);
-    EXPECT_EQ(cli::FindByName("crc16-ccitt")->row, 16u);
-    EXPECT_EQ(cli::FindByTag("HAVAL256-5")->row, 34u);
-    EXPECT_EQ(cli::FindByTag("ripemd160")->row, digest::id::Ripemd160);
-    EXPECT_EQ(cli::FindByName("sha3"), nullptr);
-
-    const std::pair<std::string, std::string> files[] = {
-        {"x.sha256", "sha256"}, {"dir/x.MD5", "md5"},   {"SHA256SUMS", "sha256"},
-        {"x.sha1sum", "sha1"},  {"md5sum.txt", "md5"},  {"release.crc32", "crc32"},
-        {"x.txt", ""},          {"archive.tar.gz", ""}, {"C:\\x\\y.sha512", "sha512"},
-    };
-    for (const auto& [file, name] : files) {
-        const cli::Algorithm* algorithm = cli::FromChecksumFileName(file);
-        EXPECT_EQ(algorithm == nullptr ? "" : algorithm->name, name) << file;
-    }
-}
-
-TEST(CliAlgorithms, EveryComputedRowHasAName) {
-    for (const digest::AlgorithmDescription* algorithm : digest::ComputedAlgorithms) {
-        bool named = false;
-        for (const cli::Algorithm& each : cli::AllAlgorithms())
-            named = named || each.row == algorithm->row;
-        EXPECT_TRUE(named) << algorithm->name;
-        EXPECT_TRUE(cli::IsComputed(algorithm->row)) << algorithm->name;
-    }
-}
-
 // Every named row the library computes gives, through the generic running
 // digest, what the row's own one-shot hex gives, fed in any pieces.
 TEST(CliHashers, GenericOverEveryComputedRow) {
     std::string message(100000, '\0');
     for (std::size_t i = 0; i < message.size(); ++i) message[i] = char(i * 31 + 7);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(message.data());
-    for (const cli::Algorithm& algorithm : cli::AllAlgorithms()) {
-        if (!cli::IsComputed(algorithm.row)) {
-            EXPECT_FALSE(cli::OffersHmac(algorithm.row)) << algorithm.name;
-            continue;
-        }
+    for (const digest::AlgorithmDescription* listed : engine::ListedAlgorithms) {
+        const digest::AlgorithmDescription& algorithm = *listed;
         const digest::AlgorithmDescriptor& row = digest::AlgorithmTable[algorithm.row];
         std::string expected(2 * row.digestSize + 1, '\0');
         row.CalculateHex(&expected[0], message.data(), std::uint32_t(message.size()), 0);
@@ -185,7 +93,8 @@ TEST(CliHashers, GenericOverEveryComputedRow) {
 TEST(CliHashers, TheProgramsRowsAreComputed) {
     for (const char* name : {"md5", "md4", "sha1", "sha256", "sha384", "sha512", "ripemd160",
                              "panama", "tiger", "md2", "adler32", "crc32", "ed2k"}) {
-        EXPECT_TRUE(cli::IsComputed(cli::FindByName(name)->row)) << name;
+        ASSERT_NE(engine::FindByName(name), nullptr) << name;
+        EXPECT_TRUE(cli::IsComputed(engine::FindByName(name)->row)) << name;
     }
     auto md5 = cli::MakeDigest(digest::id::Md5);
     cli::Feed(*md5, reinterpret_cast<const std::uint8_t*>("abc"), 3);
@@ -217,18 +126,18 @@ TEST(CliOptions, ReadsTheCommandLine) {
     const cli::Options& options = parsed.options;
     EXPECT_EQ(options.command, cli::Command::Digest);
     ASSERT_EQ(options.algorithms.size(), 2u);
-    EXPECT_STREQ(options.algorithms[1]->name, "sha1");
+    EXPECT_STREQ(options.algorithms[1]->commandName, "sha1");
     EXPECT_TRUE(options.tag);
     EXPECT_TRUE(options.recursive);
     EXPECT_EQ(options.files, (std::vector<std::string>{"x", "-y"}));
 
-    EXPECT_STREQ(Parse({}).options.algorithms.at(0)->name, "sha256");
-    EXPECT_STREQ(Parse({"-amd5"}).options.algorithms.at(0)->name, "md5");
-    EXPECT_STREQ(Parse({"--algorithm=md4"}).options.algorithms.at(0)->name, "md4");
+    EXPECT_STREQ(Parse({}).options.algorithms.at(0)->commandName, "sha256");
+    EXPECT_STREQ(Parse({"-amd5"}).options.algorithms.at(0)->commandName, "md5");
+    EXPECT_STREQ(Parse({"--algorithm=md4"}).options.algorithms.at(0)->commandName, "md4");
     EXPECT_EQ(Parse({"--hex", "6162"}).options.hex, (std::vector<std::uint8_t>{0x61, 0x62}));
     EXPECT_EQ(Parse({"--hmac-hex=00ff", "-a", "md5"}).options.hmacKey,
               (std::vector<std::uint8_t>{0x00, 0xff}));
-    EXPECT_EQ(Parse({"--text", "", "-a", "md5"}).options.text, std::string());
+    EXPECT_EQ(Parse({"--string", "", "-a", "md5"}).options.string, std::string());
     EXPECT_EQ(Parse({"-"}).options.files, (std::vector<std::string>{"-"}));
 
     auto check = Parse({"-c", "--ignore", "--quiet", "--status", "--strict", "-w", "x.md5"});
@@ -251,9 +160,19 @@ TEST(CliOptions, UsageErrorsSayWhatIsWrong) {
         {{"-a", "md5,"}, "unknown algorithm '' (--list shows them)"},
         {{"--hex", "0"}, "--hex: odd number of hex digits (1)"},
         {{"--hmac-hex", "zz"}, "--hmac-hex: 'z' at position 1 is not a hex digit"},
-        {{"--text", "a", "--hex", "61"}, "give only one --text or --hex"},
+        {{"--string", "a", "--hex", "61"}, "give only one --string or --hex"},
         {{"--hmac", "k", "--hmac-hex", "61"}, "give only one --hmac or --hmac-hex"},
-        {{"--text", "a", "file"}, "--text and --hex take no files"},
+        {{"--string", "a", "file"}, "--string and --hex take no files"},
+        {{"--text=a", "file"}, "option '--text' doesn't allow an argument"},
+        {{"--string"}, "option '--string' requires an argument"},
+        {{"--t", "file"}, "ambiguous option '--t'"},
+        {{"-c", "-b", "x"},
+         "the --binary and --text options are meaningless when verifying checksums"},
+        {{"-c", "--text", "x"},
+         "the --binary and --text options are meaningless when verifying checksums"},
+        {{"--tag", "-t", "x"}, "--tag does not support --text mode"},
+        {{"-c", "--string", "a"},
+         "the --string/--hex option is meaningless when verifying checksums"},
         {{"--quiet", "x"}, "the --quiet option is meaningful only when verifying checksums"},
         {{"-c", "--tag", "x"}, "the --tag option is meaningless when verifying checksums"},
         {{"--hmac", "k", "-a", "md5,crc32"}, "HMAC is not defined for crc32"},
@@ -268,14 +187,51 @@ TEST(CliOptions, AllIsEveryComputedRowInListOrder) {
     const auto parsed = Parse({"-a", "all"});
     ASSERT_EQ(parsed.error, "");
     std::vector<std::string> expected;
-    for (const cli::Algorithm& algorithm : cli::AllAlgorithms()) {
-        if (cli::IsComputed(algorithm.row)) expected.push_back(algorithm.name);
+    for (const digest::AlgorithmDescription* algorithm : engine::ListedAlgorithms) {
+        expected.push_back(algorithm->commandName);
     }
     std::vector<std::string> names;
-    for (const cli::Algorithm* algorithm : parsed.options.algorithms)
-        names.push_back(algorithm->name);
+    for (const digest::AlgorithmDescription* algorithm : parsed.options.algorithms)
+        names.push_back(algorithm->commandName);
     EXPECT_EQ(names, expected);
     EXPECT_GE(names.size(), 13u);
+}
+
+// The modes of coreutils: -b and -t (the last one wins), -z, and the string
+// to digest under its own name, so that "--text FILE" reads FILE as sha256sum does.
+TEST(CliOptions, BinaryTextZeroAndString) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<bool> binary;
+        bool zero;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {{"f"}, std::nullopt, false, {"f"}},          {{"-b", "f"}, true, false, {"f"}},
+        {{"--binary", "f"}, true, false, {"f"}},      {{"-t", "f"}, false, false, {"f"}},
+        {{"--text", "f"}, false, false, {"f"}},       {{"-b", "-t", "f"}, false, false, {"f"}},
+        {{"-tb", "f"}, true, false, {"f"}},           {{"-bz", "f"}, true, true, {"f"}},
+        {{"--zero", "f"}, std::nullopt, true, {"f"}}, {{"--tag", "-b", "f"}, true, false, {"f"}},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = Parse(c.arguments);
+        ASSERT_EQ(parsed.error, "") << c.arguments[0];
+        EXPECT_EQ(parsed.options.binary, c.binary) << c.arguments[0];
+        EXPECT_EQ(parsed.options.zero, c.zero) << c.arguments[0];
+        EXPECT_EQ(parsed.options.files, c.files) << c.arguments[0];
+        EXPECT_FALSE(parsed.options.string) << c.arguments[0];
+    }
+    const auto string = Parse({"--string", "abc"});
+    ASSERT_EQ(string.error, "");
+    EXPECT_EQ(string.options.string, std::string("abc"));
+    EXPECT_TRUE(string.options.files.empty());
+    EXPECT_EQ(Parse({"--string=a b"}).options.string, std::string("a b"));
+    EXPECT_EQ(Parse({"--strin", "x"}).options.string, std::string("x"));
+    EXPECT_EQ(Parse({"--stri", "x"}).error, "ambiguous option '--stri'");
+
+    const auto check = Parse({"-c", "-z", "list"});
+    ASSERT_EQ(check.error, "");
+    EXPECT_TRUE(check.options.zero);
 }
 
 TEST(CliProgress, LineShowsPercentSpeedAndTimeLeft) {

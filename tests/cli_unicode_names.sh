@@ -29,8 +29,25 @@ got=$("$RUN" "$EXE" -c list.md5)
 
 # The text's UTF-8 bytes are digested.
 want=$(printf 'Ωμέγα' | md5sum | cut -d' ' -f1)
-got=$("$RUN" "$EXE" -a md5 --text 'Ωμέγα' | cut -d' ' -f1)
-[ "$got" = "$want" ] || fail "--text with Unicode: $got, not $want"
+got=$("$RUN" "$EXE" -a md5 --string 'Ωμέγα' | cut -d' ' -f1)
+[ "$got" = "$want" ] || fail "--string with Unicode: $got, not $want"
+
+# Names as the user gave them: a backslash separates folders and is not escaped.
+mkdir sub
+printf abc >sub/a.txt
+got=$("$RUN" "$EXE" -a md5 'sub\a.txt')
+[ "$got" = "$MD5_ABC  sub\a.txt" ] || fail "a name with a backslash: $got"
+"$RUN" "$EXE" -a md5 --tag 'sub\a.txt' >tagged.md5
+[ "$(cat tagged.md5)" = "MD5 (sub\a.txt) = $MD5_ABC" ] || fail "a tagged name with a backslash: $(cat tagged.md5)"
+"$RUN" "$EXE" -a md5 'sub\a.txt' >backslash.md5
+got=$("$RUN" "$EXE" -c backslash.md5)
+[ "$got" = "sub\a.txt: OK" ] || fail "a name with a backslash read back: $got"
+
+# A list saved by Notepad: a byte-order mark and CRLF line ends.
+printf '\357\273\277%s  %s\r\n%s  %s\r\n' "$MD5_ABC" "папка/$NAME" "$MD5_ABC" 'sub\a.txt' >bom.md5
+got=$("$RUN" "$EXE" -c bom.md5)
+[ "$got" = "папка/$NAME: OK
+sub\a.txt: OK" ] || fail "a list with a byte-order mark: $got"
 
 # Binary output: no carriage returns; exit statuses as on Linux.
 "$RUN" "$EXE" -a md5 "папка/$NAME" | od -c | grep -q '\\r' && fail "output has carriage returns"

@@ -86,6 +86,30 @@ TEST(AlgorithmTable, EveryRowBeforeTheEmptySlotsIsComputed) {
     for (std::size_t i = 0; i < ComputedRows().size(); ++i) EXPECT_EQ(ComputedRows()[i], i);
 }
 
+// The table is made from the descriptions: each sits at the row it names,
+// with its own sizes and operations (the HAVAL rows share one FinalHex).
+TEST(AlgorithmTable, EveryDescriptionSitsAtItsOwnRow) {
+    for (const digest::AlgorithmDescription* a : digest::ComputedAlgorithms) {
+        ASSERT_LT(a->row, digest::AlgorithmCount) << a->name;
+        const digest::AlgorithmDescriptor& row = AlgorithmTable[a->row];
+        EXPECT_EQ(row.digestSize, a->digestSize) << a->name;
+        EXPECT_EQ(row.blockSize, a->blockSize) << a->name;
+        EXPECT_EQ(row.contextSize, a->contextSize) << a->name;
+        EXPECT_EQ(row.Init, a->Init) << a->name;
+        EXPECT_EQ(row.InitEx, a->InitEx) << a->name;
+        EXPECT_EQ(row.Update, a->Update) << a->name;
+        EXPECT_EQ(row.Final, a->Final) << a->name;
+        EXPECT_EQ(row.Calculate, a->Calculate) << a->name;
+    }
+    const digest::AlgorithmDescriptor& first = AlgorithmTable[digest::id::Haval(3, 16)];
+    for (std::uint32_t passes = 3; passes <= 5; ++passes) {
+        for (std::uint32_t size = 16; size <= 32; size += 4) {
+            EXPECT_EQ(AlgorithmTable[digest::id::Haval(passes, size)].FinalHex, first.FinalHex);
+        }
+    }
+    EXPECT_NE(AlgorithmTable[digest::id::Md5].FinalHex, first.FinalHex);
+}
+
 class ComputedRow : public ::testing::TestWithParam<AlgorithmId> {
 protected:
     const digest::AlgorithmDescriptor& row() const { return AlgorithmTable[GetParam()]; }

@@ -1,5 +1,9 @@
 #include "clipboard_match.h"
 
+#include <string>
+
+#include "engine/checksum_line.h"
+
 namespace ui {
 
 namespace {
@@ -24,26 +28,15 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The hex field of one checksum line; empty when the line has none.
-std::string_view ChecksumLineHex(std::string_view line) {
+// The hex field of one checksum line as md5sum, sha256sum (with their text
+// or binary mark) or BSD tools write it; empty for anything else.
+std::string ChecksumLineHex(std::string_view line) {
     if (line.find_first_of("\r\n") != std::string_view::npos) return {};
-
-    // "HEX  name" or "HEX *name".
-    const std::size_t space = line.find(' ');
-    if (space != std::string_view::npos && space + 2 < line.size() &&
-        (line[space + 1] == ' ' || line[space + 1] == '*')) {
-        std::string_view hex = line.substr(0, space);
-        if (!hex.empty() && hex.front() == '\\') hex.remove_prefix(1);
-        return hex;
-    }
-
-    // "NAME (name) = HEX".
-    const std::size_t equals = line.rfind(" = ");
-    if (equals == std::string_view::npos) return {};
-    const std::string_view head = line.substr(0, equals);
-    const std::size_t open = head.find(" (");
-    if (open == 0 || open == std::string_view::npos || head.back() != ')') return {};
-    return line.substr(equals + 3);
+    engine::ChecksumLine read = engine::ReadChecksumLine(line);
+    const bool gnu = read.kind == engine::ChecksumLine::Kind::Gnu &&
+                     read.mark != engine::ChecksumLine::Mark::None;
+    if (!gnu && read.kind != engine::ChecksumLine::Kind::Tagged) return {};
+    return std::move(read.hex);
 }
 
 }  // namespace
