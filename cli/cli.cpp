@@ -68,14 +68,15 @@ int List() {
 }  // namespace
 
 int RunCli(const std::vector<std::string>& arguments) {
-    const ParsedOptions parsed = ParseOptions(arguments);
+    ParsedOptions parsed = ParseOptions(arguments);
     if (!parsed.error.empty()) {
         ReportError(parsed.error);
         Write(Stream::Err,
               "Try '" + std::string(kProgramName) + " --help' for more information.\n");
         return kExitUsage;
     }
-    const Options& options = parsed.options;
+    Options& options = parsed.options;
+    options.files = ExpandWildcards(options.files);
     switch (options.command) {
         case Command::Help:
             Print(kUsage);
