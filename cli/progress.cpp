@@ -169,10 +169,12 @@ std::string Progress::Line(std::string_view name, std::int64_t done, std::int64_
     const std::string all = Joined(figures, figures.size());
     if (columns == 0) return ShownName(name, kNameWidth) + std::string(kGap) + all;
     const std::size_t limit = columns - 1;
+    const std::size_t nameColumns = TextColumns(ShownName(name, kNameWidth));
+    const std::size_t shortestName = nameColumns < kShortestName ? nameColumns : kShortestName;
     for (std::size_t count = figures.size(); count > 0; --count) {
         const std::string shownFigures = Joined(figures, count);
         const std::size_t used = shownFigures.size() + kGap.size();
-        if (used + kShortestName <= limit) {
+        if (used + shortestName <= limit) {
             const std::size_t room = limit - used < kNameWidth ? limit - used : kNameWidth;
             return ShownName(name, room) + std::string(kGap) + shownFigures;
         }
