@@ -21,13 +21,20 @@ std::wstring UpperCase(const std::string& text) {
     return wide;
 }
 
-// The matches of one operand, sorted; none when its folder cannot be listed.
-std::vector<std::string> Matches(const std::string& operand) {
-    const std::size_t nameStart = WindowsNameStart(operand);
+// The "\\?\" of long paths is no wildcard.
+bool FolderHasWildcards(std::string_view folder) {
+    const bool longPath = folder.substr(0, 4) == "\\\\?\\";
+    return HasWildcards(longPath ? folder.substr(4) : folder);
+}
+
+// The matches of one operand, sorted; none when its folder cannot be listed
+// or has wildcards itself (only the last name is expanded).
+std::vector<std::string> Matches(const std::string& operand, std::size_t nameStart) {
     const std::string folder = operand.substr(0, nameStart);
     std::vector<DirectoryEntry> entries;
     FileError error;
-    if (HasWildcards(folder) || !ListDirectory(folder.empty() ? "." : folder, &entries, &error)) {
+    if (FolderHasWildcards(folder) ||
+        !ListDirectory(folder.empty() ? "." : folder, &entries, &error)) {
         return {};
     }
     const std::string pattern = Utf8FromWide(UpperCase(operand.substr(nameStart)));
@@ -51,7 +58,10 @@ std::vector<std::string> ExpandWildcards(const std::vector<std::string>& operand
     std::vector<std::string> expanded;
     for (const std::string& operand : operands) {
         std::vector<std::string> matches;
-        if (HasWildcards(operand)) matches = Matches(operand);
+        const std::size_t nameStart = WindowsNameStart(operand);
+        if (HasWildcards(std::string_view(operand).substr(nameStart))) {
+            matches = Matches(operand, nameStart);
+        }
         if (matches.empty()) {
             expanded.push_back(operand);
         } else {

@@ -40,6 +40,18 @@ for typed in 'папка' 'папка\' '.\папка' './папка' 'папк�
   [ "$got" = "$want" ] || fail "-r '$typed': $got"
 done
 
+# A link back up is not followed but reported (folders are told apart by
+# volume and file index), and the run succeeds.
+mkdir -p loop/sub
+printf abc >loop/a
+ln -s .. loop/sub/up
+"$RUN" "$EXE" -a md5 -r loop >out.txt 2>err.txt
+status=$?
+got=$(unescaped <out.txt)
+[ $status = 0 ] && [ "$got" = "$MD5_ABC  loop\\a" ] || fail "-r over a link back up: $status, $got"
+grep -q 'up.*: leads back to a folder above it, not followed' err.txt ||
+  fail "a link back up is reported: $(cat err.txt)"
+
 # Wildcards in file operands are the program's to expand (quoted here, so
 # that the shell leaves them): by name whatever the case, in any folder; a
 # pattern that matches nothing stays as given; option values stay as given.
