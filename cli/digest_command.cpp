@@ -57,12 +57,15 @@ private:
     // Regular files only; special files and links leading back are reported
     // but are not failures.
     void Tree(const std::string& directory) {
-        WalkTree(directory,
-                 {[this](const std::string& path) { File(path, false); },
-                  [this](const std::string& path, const std::string& reason) { Fail(path, reason); },
-                  [](const std::string& path, const std::string& reason) {
-                      ReportError(Quoted(path) + ": " + reason);
-                  }});
+        TreeVisitor visitor;
+        visitor.file = [this](const std::string& path) { File(path, false); };
+        visitor.failed = [this](const std::string& path, const std::string& reason) {
+            Fail(path, reason);
+        };
+        visitor.skipped = [](const std::string& path, const std::string& reason) {
+            ReportError(Quoted(path) + ": " + reason);
+        };
+        WalkTree(directory, visitor);
     }
 
     void PrintResults(const std::string& name) {

@@ -11,8 +11,6 @@
 
 namespace cli {
 
-enum class Stream { Out, Err };
-
 // Why a file could not be opened or read, in the system's words.
 struct FileError {
     std::string reason;    // "No such file or directory", "Permission denied", ...
@@ -84,12 +82,12 @@ std::string_view PathSeparators();
 // the program (Windows); as given elsewhere.
 std::vector<std::string> ExpandWildcards(const std::vector<std::string>& operands);
 
-// The columns of the terminal on that stream, 0 when it is none or unknown.
-int TerminalColumns(Stream stream);
-
+enum class Stream { Out, Err };
 void Write(Stream stream, std::string_view text);
 void Flush(Stream stream);
 bool IsTerminal(Stream stream);
+// The columns of the terminal on that stream, 0 when it is none or unknown.
+int TerminalColumns(Stream stream);
 
 // Puts the standard streams into byte mode (no newline translation).
 void PrepareStandardStreams();

@@ -1,5 +1,6 @@
 #include "progress.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -23,7 +24,8 @@ struct Shown {
     std::size_t columns;
 };
 
-// Ranges of code points, first and last.
+// Ranges of code points, first and last: the common combining marks and the
+// wide characters of East Asian scripts, near enough to what terminals draw.
 struct Range {
     char32_t first, last;
 };
@@ -166,17 +168,18 @@ std::size_t TextColumns(std::string_view text) {
 std::string Progress::Line(std::string_view name, std::int64_t done, std::int64_t size,
                            double seconds, std::size_t columns) {
     const std::vector<std::string> figures = Figures(done, size, seconds);
-    const std::string all = Joined(figures, figures.size());
-    if (columns == 0) return ShownName(name, kNameWidth) + std::string(kGap) + all;
+    if (columns == 0) {
+        return ShownName(name, kNameWidth) + std::string(kGap) + Joined(figures, figures.size());
+    }
     const std::size_t limit = columns - 1;
-    const std::size_t nameColumns = TextColumns(ShownName(name, kNameWidth));
-    const std::size_t shortestName = nameColumns < kShortestName ? nameColumns : kShortestName;
+    const std::size_t shortestName =
+        std::min(TextColumns(ShownName(name, kNameWidth)), kShortestName);
     for (std::size_t count = figures.size(); count > 0; --count) {
         const std::string shownFigures = Joined(figures, count);
         const std::size_t used = shownFigures.size() + kGap.size();
         if (used + shortestName <= limit) {
-            const std::size_t room = limit - used < kNameWidth ? limit - used : kNameWidth;
-            return ShownName(name, room) + std::string(kGap) + shownFigures;
+            return ShownName(name, std::min(limit - used, kNameWidth)) + std::string(kGap) +
+                   shownFigures;
         }
     }
     // No room for a name: as many figures as fit, the first one cut at worst.
@@ -208,8 +211,8 @@ void Progress::Draw(Clock::time_point now) {
     const std::size_t terminalWidth = TerminalWidth();
     std::string line = Line(name_, done_, size_, seconds, terminalWidth);
     const std::size_t width = TextColumns(line);
-    // Blanks over the rest of the longer line drawn before, short of the last column.
-    const std::size_t erase = drawnWidth_ < terminalWidth - 1 ? drawnWidth_ : terminalWidth - 1;
+    // Blanks over the rest of a longer line drawn before, short of the last column.
+    const std::size_t erase = std::min(drawnWidth_, terminalWidth - 1);
     if (width < erase) line.append(erase - width, ' ');
     Write(Stream::Err, "\r" + line);
     Flush(Stream::Err);
@@ -219,8 +222,7 @@ void Progress::Draw(Clock::time_point now) {
 
 void Progress::Finish() {
     if (!enabled_ || drawnWidth_ == 0) return;
-    const std::size_t terminalWidth = TerminalWidth();
-    const std::size_t erase = drawnWidth_ < terminalWidth - 1 ? drawnWidth_ : terminalWidth - 1;
+    const std::size_t erase = std::min(drawnWidth_, TerminalWidth() - 1);
     Write(Stream::Err, "\r" + std::string(erase, ' ') + "\r");
     Flush(Stream::Err);
     drawnWidth_ = 0;

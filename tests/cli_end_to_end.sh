@@ -167,7 +167,7 @@ rc=$?
 cmp -s expected.tree ours.tree || { fail "-r"; diff expected.tree ours.tree; }
 cmp -s expected.tree.err ours.tree.err || { fail "-r messages"; diff expected.tree.err ours.tree.err; }
 # A FIFO named on the command line is read, as sha256sum does.
-printf abc >tree/fifo &
+timeout 20 sh -c 'printf abc >tree/fifo' &
 [ "$(timeout 20 "$Q" -a md5 tree/fifo)" = "900150983cd24fb0d6963f7d28e17f72  tree/fifo" ] ||
   fail "a FIFO named as an operand is read"
 wait
@@ -177,7 +177,7 @@ mkfifo stalled
 "$Q" -a md5 a stalled >early.out 2>/dev/null &
 for _ in $(seq 100); do [ -s early.out ] && break; sleep 0.1; done
 grep -q '  a$' early.out || fail "a line waits in a buffer while the next file blocks"
-printf '' >stalled
+timeout 20 sh -c ': >stalled'
 wait
 capture ours "$Q" tree a
 [ "$(cat ours.rc)" = 1 ] && grep -q '^quandrel-cli: tree: Is a directory$' ours.err &&
