@@ -30,7 +30,8 @@ constexpr const char* kUsage =
     "      --tag              write 'TAG (NAME) = HEX' lines (always with several algorithms)\n"
     "  -z, --zero             end each output line with NUL, not newline, and write names\n"
     "                         as they are; with --check, read NUL-terminated lines\n"
-    "  -r, --recursive        digest the files in directories and their subdirectories\n"
+    "  -r, --recursive        digest the regular files in directories and their\n"
+    "                         subdirectories (see below)\n"
     "      --string=STRING    digest the bytes of STRING (UTF-8)\n"
     "      --hex=HEXDIGITS    digest the bytes the hex digits stand for (spaces ignored)\n"
     "      --hmac=KEY         HMAC with the bytes of KEY as key\n"
@@ -63,6 +64,14 @@ constexpr const char* kUsage =
     "break is escaped, and its line starts with a backslash. The Windows build writes\n"
     "names as given, escaping only names that hold a line break.\n"
     "\n"
+    "With -r, files are taken in name order; FIFOs, sockets and devices are reported\n"
+    "and skipped, links to directories are followed, but not back into a directory\n"
+    "above them nor into one already walked (reported too). Neither counts as a\n"
+    "failure. A FIFO named as FILE is read.\n"
+    "On Windows, names below a directory use the separator it was typed with (\\ if\n"
+    "none), and * and ? in the last name of a FILE are expanded (also after --), in\n"
+    "name order whatever the letter case; a pattern that matches nothing is reported.\n"
+    "\n"
     "Exit status: 0 success; 1 a file could not be read or a check failed; 2 a usage\n"
     "error.\n";
 
@@ -82,14 +91,15 @@ int List() {
 }  // namespace
 
 int RunCli(const std::vector<std::string>& arguments) {
-    const ParsedOptions parsed = ParseOptions(arguments);
+    ParsedOptions parsed = ParseOptions(arguments);
     if (!parsed.error.empty()) {
         ReportError(parsed.error);
         Write(Stream::Err,
               "Try '" + std::string(kProgramName) + " --help' for more information.\n");
         return kExitUsage;
     }
-    const Options& options = parsed.options;
+    Options& options = parsed.options;
+    options.files = ExpandWildcards(options.files);
     switch (options.command) {
         case Command::Help:
             Print(kUsage);

@@ -1,11 +1,10 @@
 // Digesting files, standard input, a text or hex bytes, and printing one line
 // per input (or per algorithm).
-#include <algorithm>
-
 #include "commands.h"
 #include "format.h"
 #include "hashers.h"
 #include "messages.h"
+#include "tree_walk.h"
 
 namespace cli {
 
@@ -55,30 +54,18 @@ private:
         PrintResults(name);
     }
 
-    // Entries in byte order of their names; links to directories are left out.
+    // Regular files only; special files and links leading back are reported
+    // but are not failures.
     void Tree(const std::string& directory) {
-        std::vector<DirectoryEntry> entries;
-        FileError error;
-        if (!ListDirectory(directory, &entries, &error)) {
-            Fail(directory, error.reason);
-            return;
-        }
-        std::sort(entries.begin(), entries.end(),
-                  [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
-        const bool endsInSeparator = directory.back() == '/' || directory.back() == '\\';
-        for (const DirectoryEntry& entry : entries) {
-            const std::string path = directory + (endsInSeparator ? "" : "/") + entry.name;
-            switch (entry.kind) {
-                case EntryKind::Directory:
-                    Tree(path);
-                    break;
-                case EntryKind::File:
-                    File(path, false);
-                    break;
-                case EntryKind::LinkToDirectory:
-                    break;
-            }
-        }
+        TreeVisitor visitor;
+        visitor.file = [this](const std::string& path) { File(path, false); };
+        visitor.failed = [this](const std::string& path, const std::string& reason) {
+            Fail(path, reason);
+        };
+        visitor.skipped = [](const std::string& path, const std::string& reason) {
+            ReportError(Quoted(path) + ": " + reason);
+        };
+        WalkTree(directory, visitor);
     }
 
     void PrintResults(const std::string& name) {

@@ -18,13 +18,13 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 #endif
     cli::PrepareStandardStreams();
-    // A terminal sees each line as it comes; files and pipes get large writes.
+    // Print flushes after each file's lines; the buffer makes them one write.
     static char outputBuffer[64 * 1024];
     if (!cli::IsTerminal(cli::Stream::Out)) {
         std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     }
     const int status = cli::RunCli(arguments);
-    if (std::fflush(stdout) != 0) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fputs("quandrel-cli: write error\n", stderr);
         return cli::kExitFailure;
     }

@@ -6,7 +6,10 @@
 
 namespace cli {
 
-void Print(std::string_view text) { Write(Stream::Out, text); }
+void Print(std::string_view text) {
+    Write(Stream::Out, text);
+    Flush(Stream::Out);
+}
 
 void ReportError(std::string_view text) {
     Flush(Stream::Out);

@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,17 +18,32 @@ FileError ErrorFrom(int code) { return {std::strerror(code), code == ENOENT}; }
 
 int Fd(std::intptr_t handle) { return int(handle); }
 
+EntryKind KindOfMode(mode_t mode) {
+    if (S_ISDIR(mode)) return EntryKind::Directory;
+    return S_ISREG(mode) ? EntryKind::File : EntryKind::Special;
+}
+
 // The entry's own type when the directory gives it; the file system's otherwise.
 EntryKind KindOfEntry(const std::string& path, unsigned char type) {
-    if (type == DT_DIR) return EntryKind::Directory;
-    if (type == DT_REG) return EntryKind::File;
+    switch (type) {
+        case DT_DIR:
+            return EntryKind::Directory;
+        case DT_REG:
+            return EntryKind::File;
+        case DT_FIFO:
+        case DT_SOCK:
+        case DT_CHR:
+        case DT_BLK:
+            return EntryKind::Special;
+        default:
+            break;
+    }
     struct stat status;
     if (lstat(path.c_str(), &status) != 0) return EntryKind::File;
-    if (S_ISDIR(status.st_mode)) return EntryKind::Directory;
-    if (S_ISLNK(status.st_mode) && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        return EntryKind::LinkToDirectory;
-    }
-    return EntryKind::File;
+    if (!S_ISLNK(status.st_mode)) return KindOfMode(status.st_mode);
+    if (stat(path.c_str(), &status) != 0) return EntryKind::File;  // a broken link
+    const EntryKind target = KindOfMode(status.st_mode);
+    return target == EntryKind::Directory ? EntryKind::LinkToDirectory : target;
 }
 
 }  // namespace
@@ -94,6 +110,28 @@ bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>* entries
     }
     closedir(dir);
     return true;
+}
+
+bool IdentifyDirectory(const std::string& path, DirectoryId* id) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
+    id->volume = std::uint64_t(status.st_dev);
+    id->index = std::uint64_t(status.st_ino);
+    return true;
+}
+
+std::string_view PathSeparators() { return "/"; }
+
+// The shell has expanded them already.
+std::vector<std::string> ExpandWildcards(const std::vector<std::string>& operands) {
+    return operands;
+}
+
+int TerminalColumns(Stream stream) {
+    winsize size{};
+    const int fd = stream == Stream::Out ? STDOUT_FILENO : STDERR_FILENO;
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
+    return size.ws_col;
 }
 
 void Write(Stream stream, std::string_view text) {

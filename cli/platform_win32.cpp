@@ -89,8 +89,12 @@ PathKind KindOf(const std::string& path) {
 
 bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>* entries,
                    FileError* error) {
+    // "C:" is the current folder of drive C, where "C:\" would be its root.
+    const char last = path.empty() ? '\\' : path.back();
+    const bool takesNameDirectly = last == '\\' || last == '/' || (path.size() == 2 && last == ':');
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(WideFromUtf8(path + "/*").c_str(), &found);
+    const HANDLE search =
+        FindFirstFileW(WideFromUtf8(path + (takesNameDirectly ? "*" : "\\*")).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         if (code == ERROR_FILE_NOT_FOUND) return true;  // nothing inside
@@ -111,6 +115,30 @@ bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>* entries
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return true;
+}
+
+bool IdentifyDirectory(const std::string& path, DirectoryId* id) {
+    // Backup semantics open a folder; the handle follows links to where they lead.
+    const HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool known = GetFileInformationByHandle(h, &information) &&
+                       (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    CloseHandle(h);
+    if (!known) return false;
+    id->volume = information.dwVolumeSerialNumber;
+    id->index = std::uint64_t(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
+    return true;
+}
+
+std::string_view PathSeparators() { return "\\/"; }
+
+int TerminalColumns(Stream stream) {
+    CONSOLE_SCREEN_BUFFER_INFO information;
+    if (!GetConsoleScreenBufferInfo(StandardHandle(stream), &information)) return 0;
+    return information.srWindow.Right - information.srWindow.Left + 1;
 }
 
 void Write(Stream stream, std::string_view text) {

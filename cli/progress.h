@@ -12,6 +12,10 @@
 
 namespace cli {
 
+// The columns a terminal gives UTF-8 text: East Asian wide characters take
+// two, combining marks none, anything else one (a stray byte too).
+std::size_t TextColumns(std::string_view text);
+
 class Progress {
 public:
     explicit Progress(bool enabled) : enabled_(enabled) {}
@@ -23,9 +27,12 @@ public:
     // Clears the line, if one was drawn, before anything else is written.
     void Finish();
 
-    // The line for `done` of `size` bytes after `seconds` (exposed for tests).
+    // The line for `done` of `size` bytes after `seconds`, fitted to a
+    // terminal `columns` wide (0: not fitted): at most columns - 1 columns,
+    // so that the cursor never wraps; the name is shortened first, then the
+    // figures from the last. Exposed for tests.
     static std::string Line(std::string_view name, std::int64_t done, std::int64_t size,
-                            double seconds);
+                            double seconds, std::size_t columns = 0);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -38,7 +45,7 @@ private:
     std::int64_t done_ = 0;
     Clock::time_point start_;
     Clock::time_point lastDrawn_;
-    std::size_t drawnWidth_ = 0;
+    std::size_t drawnWidth_ = 0;  // in columns
 };
 
 }  // namespace cli

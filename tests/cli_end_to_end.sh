@@ -195,13 +195,45 @@ capture ours "$Q" -c hmac.tagged
 cat plain.tagged hmac.tagged >mixed.tagged
 "$Q" -c --quiet --hmac "a key" mixed.tagged || fail "-c --hmac with plain and HMAC lines"
 
-# Recursion in name order; links to directories are not followed.
-mkdir -p tree/b/c tree/d
+# Recursion in name order, regular files only: special files are reported
+# and left out without failing; links to folders are followed once, never
+# back up the path nor into a folder already walked.
+mkdir -p tree/b/c tree/d outside
 printf 1 >tree/a; printf 2 >tree/b/x; printf 3 >tree/b/c/y; printf 4 >tree/d/z; printf 5 >tree/e
+printf 6 >outside/o
 ln -s "$WORK/tree/b" tree/link-to-b
-(cd tree && sha256sum a b/c/y b/x d/z e | sed 's,  ,  tree/,') >expected.tree
-"$Q" -r tree >ours.tree
+ln -s ../.. tree/b/c/up
+ln -s ../outside tree/c-out
+mkfifo tree/fifo
+ln -s fifo tree/link-to-fifo
+python3 -c "import socket; socket.socket(socket.AF_UNIX).bind('tree/sock')" ||
+  fail "no unix socket for the -r test"
+(cd tree && sha256sum a b/c/y b/x c-out/o d/z e | sed 's,  ,  tree/,') >expected.tree
+cat >expected.tree.err <<'END'
+quandrel-cli: tree/b/c/up: leads back to a folder above it, not followed
+quandrel-cli: tree/fifo: not a regular file, skipped
+quandrel-cli: tree/link-to-b: leads to a folder already walked, not followed
+quandrel-cli: tree/link-to-fifo: not a regular file, skipped
+quandrel-cli: tree/sock: not a regular file, skipped
+END
+timeout 20 "$Q" -r tree >ours.tree 2>ours.tree.err
+rc=$?
+[ $rc = 0 ] || fail "-r over special files and links: exit status $rc"
 cmp -s expected.tree ours.tree || { fail "-r"; diff expected.tree ours.tree; }
+cmp -s expected.tree.err ours.tree.err || { fail "-r messages"; diff expected.tree.err ours.tree.err; }
+# A FIFO named on the command line is read, as sha256sum does.
+timeout 20 sh -c 'printf abc >tree/fifo' &
+[ "$(timeout 20 "$Q" -a md5 tree/fifo)" = "900150983cd24fb0d6963f7d28e17f72  tree/fifo" ] ||
+  fail "a FIFO named as an operand is read"
+wait
+# Each file's lines leave before the next file is read: the run waits on a
+# FIFO named after a file, and the file's line is already out.
+mkfifo stalled
+"$Q" -a md5 a stalled >early.out 2>/dev/null &
+for _ in $(seq 100); do [ -s early.out ] && break; sleep 0.1; done
+grep -q '  a$' early.out || fail "a line waits in a buffer while the next file blocks"
+timeout 20 sh -c ': >stalled'
+wait
 capture ours "$Q" tree a
 [ "$(cat ours.rc)" = 1 ] && grep -q '^quandrel-cli: tree: Is a directory$' ours.err &&
   grep -q '  a$' ours.out || fail "a directory without -r is reported and the rest goes on"

@@ -11,6 +11,8 @@
 #include "cli/hashers.h"
 #include "cli/options.h"
 #include "cli/progress.h"
+#include "cli/tree_walk.h"
+#include "cli/wildcards.h"
 #include "digest/hmac.h"
 #include "engine/algorithm_names.h"
 
@@ -242,6 +244,121 @@ TEST(CliProgress, LineShowsPercentSpeedAndTimeLeft) {
     const std::string line = cli::Progress::Line("a\n" + longName, 1, 2, 1.0);
     EXPECT_EQ(line.substr(0, 4), "...x");
     EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
+// Fitted lines stay short of the terminal's last column: the name gives way
+// first (keeping its end), then the figures from the last.
+TEST(CliProgress, LineFitsTheTerminal) {
+    struct Case {
+        std::string_view name;
+        std::int64_t size;
+        std::size_t columns;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"big.iso", 1000000000, 80, "big.iso   25%  125.0 MB/s  0:06 left"},
+        {"big.iso", 1000000000, 37, "big.iso   25%  125.0 MB/s  0:06 left"},
+        {"big.iso", 1000000000, 36, "big.iso   25%  125.0 MB/s"},
+        {"a-long-file-name.iso", 1000000000, 50,
+         "a-long-file-name.iso   25%  125.0 MB/s  0:06 left"},
+        {"a-long-file-name.iso", 1000000000, 45, "...ile-name.iso   25%  125.0 MB/s  0:06 left"},
+        {"a-long-file-name.iso", 1000000000, 42, "...-name.iso   25%  125.0 MB/s  0:06 left"},
+        {"a-long-file-name.iso", 1000000000, 41, "a-long-file-name.iso   25%  125.0 MB/s"},
+        {"a-long-file-name.iso", 1000000000, 31, "...-name.iso   25%  125.0 MB/s"},
+        {"a-long-file-name.iso", 1000000000, 30, "a-long-file-name.iso   25%"},
+        {"a-long-file-name.iso", 1000000000, 20, "...e-name.iso   25%"},
+        {"a-long-file-name.iso", 1000000000, 12, " 25%"},
+        {"a-long-file-name.iso", 1000000000, 3, " 2"},
+        {"pipe", -1, 20, "pipe  250 MB"},
+    };
+    for (const Case& c : cases) {
+        const std::string line = cli::Progress::Line(c.name, 250000000, c.size, 2.0, c.columns);
+        EXPECT_EQ(line, c.expected) << c.columns << " columns";
+        EXPECT_LT(cli::TextColumns(line), c.columns) << line;
+    }
+}
+
+// Columns, not bytes: Cyrillic takes one column a letter, CJK two, a
+// combining accent none; a cut never splits a character.
+TEST(CliProgress, CountsColumnsOfUtf8Names) {
+    EXPECT_EQ(cli::TextColumns("abc"), 3u);
+    EXPECT_EQ(cli::TextColumns("папка"), 5u);
+    EXPECT_EQ(cli::TextColumns("日本語"), 6u);
+    EXPECT_EQ(cli::TextColumns("e\xcc\x81"), 1u);
+    EXPECT_EQ(cli::TextColumns("\xff\x80"), 2u);  // shown as two '?'
+
+    const std::string name = "документ-日本語-ファイル.txt";
+    for (std::size_t columns = 20; columns <= 60; ++columns) {
+        const std::string line = cli::Progress::Line(name, 1, 2, 1.0, columns);
+        EXPECT_LT(cli::TextColumns(line), columns) << line;
+        if (columns < 56) {  // cut: a wide character may leave one column
+            EXPECT_GE(cli::TextColumns(line), columns - 2) << line;
+        }
+        EXPECT_EQ(line.find("\xef\xbf\xbd"), std::string::npos);
+        EXPECT_EQ(cli::TextColumns(line), cli::TextColumns(line.substr(0, line.find("  "))) +
+                                              cli::TextColumns(line.substr(line.find("  "))));
+    }
+    EXPECT_EQ(cli::Progress::Line(name, 1, 2, 1.0, 31), "...ァイル.txt   50%  0.0 MB/s");
+}
+
+TEST(CliTreeWalk, KeepsTheSeparatorTheFolderWasTypedWith) {
+    struct Case {
+        std::string_view folder;
+        std::string_view separators;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"sub\\dir", "\\/", "sub\\dir\\a.txt"},
+        {"sub/dir", "\\/", "sub/dir/a.txt"},
+        {"sub/dir\\", "\\/", "sub/dir\\a.txt"},
+        {"a/b\\c", "\\/", "a/b\\c\\a.txt"},
+        {"папка", "\\/", "папка\\a.txt"},
+        {"C:", "\\/", "C:a.txt"},
+        {"C:\\", "\\/", "C:\\a.txt"},
+        {"папка", "/", "папка/a.txt"},
+        {"sub\\dir", "/", "sub\\dir/a.txt"},
+        {"C:", "/", "C:/a.txt"},
+        {"dir/", "/", "dir/a.txt"},
+    };
+    for (const Case& c : cases) {
+        const char separator = cli::SeparatorFor(c.folder, c.separators);
+        EXPECT_EQ(cli::JoinPath(c.folder, "a.txt", separator, c.separators), c.expected)
+            << c.folder << " with " << c.separators;
+    }
+}
+
+TEST(CliWildcards, MatchAsWindowsDoes) {
+    struct Case {
+        std::string_view pattern;
+        std::string_view name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"*.TXT", "A.TXT", true},
+        {"*.TXT", "A.TXT.BAK", false},
+        {"*.TXT", ".TXT", true},
+        {"?.TXT", "Ж.TXT", true},  // one character of two bytes
+        {"??.TXT", "Ж.TXT", false},
+        {"?.TXT", ".TXT", false},
+        {"A*B*C", "AXXBXXBC", true},
+        {"A*B*C", "AXXBXXBCD", false},
+        {"*", "", true},
+        {"*.*", "README", true},  // dir *.* lists every file
+        {"R*.*", "README", true},
+        {"R*.*", "NOTES", false},
+        {"*.*", "A.B", true},
+        {"Ж*Я", "ЖЁЯ", true},
+        {"*Ё*", "ЖЯ", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cli::MatchesWildcards(c.pattern, c.name), c.matches)
+            << c.pattern << " and " << c.name;
+    }
+    EXPECT_TRUE(cli::HasWildcards("a?"));
+    EXPECT_FALSE(cli::HasWildcards("a.txt"));
+    EXPECT_EQ(cli::WindowsNameStart("sub\\dir/*.txt"), 8u);
+    EXPECT_EQ(cli::WindowsNameStart("C:*.txt"), 2u);
+    EXPECT_EQ(cli::WindowsNameStart("*.txt"), 0u);
 }
 
 }  // namespace

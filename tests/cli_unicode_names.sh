@@ -20,8 +20,57 @@ MD5_ABC=900150983cd24fb0d6963f7d28e17f72
 got=$("$RUN" "$EXE" -a md5 "папка/$NAME")
 [ "$got" = "$MD5_ABC  папка/$NAME" ] || fail "a Unicode name as argument: $got"
 
-got=$("$RUN" "$EXE" -a md5 -r 'папка')
-[ "$got" = "$MD5_ABC  папка/$NAME" ] || fail "a Unicode name found by -r: $got"
+# -r writes the separator the folder was typed with, a backslash when it has
+# none. (A line whose name has a backslash may be escaped as coreutils does:
+# read the names back unescaped.)
+unescaped() { sed '/^\\/{s/^\\//; s/\\\\/\\/g}'; }
+mkdir 'папка/sub'
+printf abc >'папка/sub/b.txt'
+for typed in 'папка' 'папка\' '.\папка' './папка' 'папка/'; do
+  case $typed in
+    */*) sep=/ ;;
+    *) sep='\' ;;
+  esac
+  want=$(printf '%s  %s\n' "$MD5_ABC" "$typed$NAME" "$MD5_ABC" "${typed}sub${sep}b.txt")
+  case $typed in
+    *[/\\]) ;;
+    *) want=$(printf '%s  %s\n' "$MD5_ABC" "$typed$sep$NAME" "$MD5_ABC" "$typed${sep}sub${sep}b.txt") ;;
+  esac
+  got=$("$RUN" "$EXE" -a md5 -r "$typed" | unescaped)
+  [ "$got" = "$want" ] || fail "-r '$typed': $got"
+done
+
+# A link back up is not followed but reported (folders are told apart by
+# volume and file index), and the run succeeds.
+mkdir -p loop/sub
+printf abc >loop/a
+ln -s .. loop/sub/up
+"$RUN" "$EXE" -a md5 -r loop >out.txt 2>err.txt
+status=$?
+got=$(unescaped <out.txt)
+[ $status = 0 ] && [ "$got" = "$MD5_ABC  loop\\a" ] || fail "-r over a link back up: $status, $got"
+grep -q 'up.*: leads back to a folder above it, not followed' err.txt ||
+  fail "a link back up is reported: $(cat err.txt)"
+
+# Wildcards in file operands are the program's to expand (quoted here, so
+# that the shell leaves them): by name whatever the case, in any folder; a
+# pattern that matches nothing stays as given; option values stay as given.
+printf 1 >'папка/a.txt'
+printf 2 >'папка/B.TXT'
+printf 3 >'папка/c.txt'
+printf 4 >'папка/d.dat'
+got=$("$RUN" "$EXE" -a crc32 'папка/?.txt' | cut -d' ' -f3)
+want=$(printf '%s\n' 'папка/a.txt' 'папка/B.TXT' 'папка/c.txt')
+[ "$got" = "$want" ] || fail "'папка/?.txt' expanded in name order: $got"
+got=$("$RUN" "$EXE" -a crc32 'папка\*.txt' | unescaped | cut -d' ' -f3)
+want=$(printf '%s\n' 'папка\a.txt' 'папка\B.TXT' 'папка\c.txt' "папка\\$NAME")
+[ "$got" = "$want" ] || fail "'папка\\*.txt' expanded: $got"
+"$RUN" "$EXE" 'папка/*.none' >/dev/null 2>err.txt
+[ $? = 1 ] && grep -q '\*.none.*: No such file or directory' err.txt ||
+  fail "a pattern that matches nothing is named: $(cat err.txt)"
+want=$(printf '*' | md5sum | cut -d' ' -f1)
+got=$(cd 'папка' && "$RUN" "$EXE" -a md5 --string '*' | cut -d' ' -f1)
+[ "$got" = "$want" ] || fail "--string '*' is not expanded: $got"
 
 printf '%s  %s\n' "$MD5_ABC" "папка/$NAME" >list.md5
 got=$("$RUN" "$EXE" -c list.md5)
