@@ -378,7 +378,8 @@ TEST_F(MainDialogCalculationTest, TheControlsThatCannotActShowDisabledMeanwhile)
 // posted after the key shows whether the window is still there.
 class HeldEscapeDialog : public MainDialog {
 public:
-    static constexpr UINT kProbe = WM_APP + 1;
+    // Beyond the messages the window itself uses.
+    static constexpr UINT kProbe = WM_APP + 0x100;
     static constexpr int kProbed = 42;
 
     HeldEscapeDialog(const ui::Profile& profile, std::string path)
