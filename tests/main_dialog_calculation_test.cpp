@@ -349,6 +349,9 @@ TEST_F(MainDialogCalculationTest, TheControlsThatCannotActShowDisabledMeanwhile)
         during = ReadEnabledStates(window);
         helpEnabled = IsWindowEnabled(GetDlgItem(window, IDC_HELP_BUTTON)) != FALSE;
         closeEnabled = IsWindowEnabled(GetDlgItem(window, IDCANCEL)) != FALSE;
+        // Help still acts (no help file beside the tests: its message).
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_HELP_BUTTON, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, IDC_HELP_BUTTON)));
         // Escape where the focus now is still stops it.
         PostMessageW(during.focus != nullptr ? during.focus : window, WM_KEYDOWN, VK_ESCAPE, 0);
     });
@@ -361,6 +364,7 @@ TEST_F(MainDialogCalculationTest, TheControlsThatCannotActShowDisabledMeanwhile)
     EXPECT_NE(during.aboutMenuState, 0u);
     EXPECT_TRUE(helpEnabled);
     EXPECT_TRUE(closeEnabled);
+    EXPECT_EQ(messages.Ids(), std::vector<unsigned>{IDS_HELP_NOT_FOUND});
     // The focus left the disabled data box for a control that still acts.
     EXPECT_EQ(during.focus, Item(IDCANCEL));
     EXPECT_TRUE(during.focusEnabled);

@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "message_box.h"
 #include "picture_link.h"
 #include "resource.h"
@@ -36,6 +38,14 @@ void RepostKeys(const std::vector<MSG>& keys) {
 // Alt+F4, which closes the window even while a calculation runs.
 bool IsCloseKey(const MSG& message) {
     return message.message == WM_SYSKEYDOWN && message.wParam == VK_F4;
+}
+
+// The controls that could change a calculation's request, and Calculate.
+std::vector<int> RequestControlIds() {
+    std::vector<int> ids = {IDC_DATA_FORMAT, IDC_DATA, IDC_BROWSE, IDC_HMAC,
+                            IDC_KEY_FORMAT,  IDC_KEY,  IDOK};
+    for (const MainDialog::AlgorithmRow& row : MainDialog::kRows) ids.push_back(row.checkId);
+    return ids;
 }
 
 // Per mille on the bar, or a marquee while the size of the data is unknown.
@@ -116,19 +126,15 @@ void MainDialog::StopCalculation(bool closeWindow) {
 }
 
 void MainDialog::DisableInput() {
-    std::vector<int> ids = {IDC_DATA_FORMAT, IDC_DATA,       IDC_BROWSE, IDC_HMAC,
-                            IDC_KEY_FORMAT,  IDC_KEY,        IDOK};
-    for (const AlgorithmRow& row : kRows) ids.push_back(row.checkId);
-
+    const std::vector<int> ids = RequestControlIds();
     // The focus leaves a control about to be disabled for the Close button,
-    // which still acts; a window without focus would get Escape as a system
-    // key.
+    // which still acts; with the focus nowhere, Escape would arrive as a
+    // system key.
     HWND focus = GetFocus();
     focusBeforeCalculation = focus;
-    for (int id : ids) {
-        if (focus != nullptr && focus == Item(id)) {
-            SendMessageW(Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDCANCEL)), TRUE);
-        }
+    if (focus != nullptr &&
+        std::any_of(ids.begin(), ids.end(), [&](int id) { return Item(id) == focus; })) {
+        SendMessageW(Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDCANCEL)), TRUE);
     }
     disabledControls.clear();
     for (int id : ids) {
