@@ -213,6 +213,43 @@ TEST(DialogModal, EnterAndEscapeEndTheDialogThroughItsLoop) {
     }
 }
 
+// A dialog that ends while it starts up, as the main window does when it is
+// closed during the calculation it runs from the command line; it counts its
+// destructions.
+class EndedAtStartDialog : public ui::Dialog {
+public:
+    EndedAtStartDialog() : Dialog(IDD_MAIN) {}
+    ~EndedAtStartDialog() override { Destroy(); }
+
+    int destroyed = 0;
+    bool windowDuringStart = false;
+
+protected:
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_DESTROY) ++destroyed;
+        return Dialog::HandleMessage(message, wParam, lParam);
+    }
+    bool OnInitDialog() override {
+        Dialog::OnInitDialog();
+        EndDialog(42);
+        // Ending does not pull the window away under the start-up's feet.
+        windowDuringStart = IsWindow(Window()) != FALSE;
+        return true;
+    }
+};
+
+TEST(DialogModal, EndedDuringItsStartItReturnsTheResultAndIsDestroyedOnce) {
+    EndedAtStartDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), 42);
+    EXPECT_TRUE(dialog.windowDuringStart);
+    EXPECT_EQ(dialog.destroyed, 1);
+    EXPECT_EQ(dialog.Window(), nullptr);
+
+    // Run again, the same object starts afresh.
+    EXPECT_EQ(dialog.DoModal(), 42);
+    EXPECT_EQ(dialog.destroyed, 2);
+}
+
 TEST(WaitCursor, ShowsTheWaitCursorUntilTheOutermostEnd) {
     HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);

@@ -298,6 +298,172 @@ TEST_F(MainDialogCalculationTest, NoInputReachesTheControlsMeanwhile) {
               FALSE);
 }
 
+// The controls that cannot act during a calculation, as a user sees them.
+struct EnabledStates {
+    std::vector<bool> controls;  // kInputIds, in order
+    UINT aboutMenuState = 0;     // the system menu's About entry
+    HWND focus = nullptr;
+    bool focusEnabled = false;
+};
+
+std::vector<int> InputIds() {
+    std::vector<int> ids = {IDC_DATA_FORMAT, IDC_DATA, IDC_BROWSE, IDC_HMAC,
+                            IDC_KEY_FORMAT,  IDC_KEY,  IDOK};
+    for (const MainDialog::AlgorithmRow& row : MainDialog::kRows) ids.push_back(row.checkId);
+    return ids;
+}
+
+// Read from any thread; the focus is that of the window's thread.
+EnabledStates ReadEnabledStates(HWND window) {
+    EnabledStates states;
+    for (int id : InputIds()) states.controls.push_back(IsWindowEnabled(GetDlgItem(window, id)));
+    states.aboutMenuState =
+        GetMenuState(GetSystemMenu(window, FALSE), IDM_ABOUT, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED);
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
+    states.focus = thread.hwndFocus;
+    states.focusEnabled = thread.hwndFocus != nullptr && IsWindowEnabled(thread.hwndFocus);
+    return states;
+}
+
+TEST_F(MainDialogCalculationTest, TheControlsThatCannotActShowDisabledMeanwhile) {
+    Open();
+    PrepareFile(BigFile(), {Md5, Md2});
+    SetForegroundWindow(Window());
+    SetFocus(Item(IDC_DATA));
+    const EnabledStates before = ReadEnabledStates(Window());
+    ASSERT_EQ(before.focus, Item(IDC_DATA));
+    // Without HMAC the key controls are disabled already.
+    const std::vector<int> ids = InputIds();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(before.controls[i], ids[i] != IDC_KEY_FORMAT && ids[i] != IDC_KEY) << ids[i];
+    }
+    EXPECT_EQ(before.aboutMenuState, 0u);
+
+    HWND window = Window();
+    EnabledStates during;
+    bool helpEnabled = false;
+    bool closeEnabled = false;
+    WhenTheProgressBarShows([&](HWND) {
+        during = ReadEnabledStates(window);
+        helpEnabled = IsWindowEnabled(GetDlgItem(window, IDC_HELP_BUTTON)) != FALSE;
+        closeEnabled = IsWindowEnabled(GetDlgItem(window, IDCANCEL)) != FALSE;
+        // Help still acts (no help file beside the tests: its message).
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_HELP_BUTTON, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, IDC_HELP_BUTTON)));
+        // Escape where the focus now is still stops it.
+        PostMessageW(during.focus != nullptr ? during.focus : window, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+
+    Calculate();
+    helper.join();
+
+    ASSERT_TRUE(barSeen);
+    for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_FALSE(during.controls[i]) << ids[i];
+    EXPECT_NE(during.aboutMenuState, 0u);
+    EXPECT_TRUE(helpEnabled);
+    EXPECT_TRUE(closeEnabled);
+    EXPECT_EQ(messages.Ids(), std::vector<unsigned>{IDS_HELP_NOT_FOUND});
+    // The focus left the disabled data box for a control that still acts.
+    EXPECT_EQ(during.focus, Item(IDCANCEL));
+    EXPECT_TRUE(during.focusEnabled);
+    EXPECT_EQ(Result(Md2), "marker");  // stopped, not finished
+
+    // Everything as it was, the focus included.
+    const EnabledStates after = ReadEnabledStates(Window());
+    EXPECT_EQ(after.controls, before.controls);
+    EXPECT_EQ(after.aboutMenuState, 0u);
+    EXPECT_EQ(after.focus, Item(IDC_DATA));
+}
+
+// The main window with the big file ticked for MD2, calculated from its own
+// modal loop; the test's helper holds Escape down meanwhile. A probe message
+// posted after the key shows whether the window is still there.
+class HeldEscapeDialog : public MainDialog {
+public:
+    // Beyond the messages the window itself uses.
+    static constexpr UINT kProbe = WM_APP + 0x100;
+    static constexpr int kProbed = 42;
+
+    HeldEscapeDialog(const ui::Profile& profile, std::string path)
+        : MainDialog(profile), path_(std::move(path)) {}
+
+    std::atomic<HWND> window{nullptr};  // for the helper thread
+    bool probed = false;
+    bool calculatingWhenProbed = true;
+
+protected:
+    bool OnInitDialog() override {
+        MainDialog::OnInitDialog();
+        window = Window();
+        SendMessageW(Item(IDC_DATA_FORMAT), CB_SETCURSEL, kFormatFile, 0);
+        SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(IDC_DATA_FORMAT, CBN_SELENDOK),
+                     reinterpret_cast<LPARAM>(Item(IDC_DATA_FORMAT)));
+        for (int row = 0; row < kRowCount; ++row) {
+            SendMessageW(Item(kRows[row].checkId), BM_SETCHECK,
+                         row == Md2 ? BST_CHECKED : BST_UNCHECKED, 0);
+        }
+        ui::SetWindowString(Item(IDC_DATA), path_);
+        SetFocus(Item(IDC_DATA));
+        PostMessageW(Window(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return false;
+    }
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kProbe) {
+            probed = true;
+            calculatingWhenProbed = Calculating();
+            return TRUE;
+        }
+        return MainDialog::HandleMessage(message, wParam, lParam);
+    }
+
+private:
+    std::string path_;
+};
+
+TEST_F(MainDialogCalculationTest, EscapeHeldDownStopsItAndLeavesTheWindowOpen) {
+    HeldEscapeDialog held(profile, BigFile());
+    std::thread holder([&] {
+        HWND window = nullptr;
+        const bool seen = WaitFor([&] {
+            window = held.window;
+            return window != nullptr &&
+                   FindWindowExW(window, nullptr, PROGRESS_CLASSW, nullptr) != nullptr;
+        });
+        if (!seen) {
+            if (window != nullptr) PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof thread;
+        GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
+        HWND focus = thread.hwndFocus != nullptr ? thread.hwndFocus : window;
+        // A held key: one press, then repeats with the previous-state bit
+        // for most of a second, then the release.
+        constexpr LPARAM kRepeat = LPARAM(1) << 30;
+        PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 1);
+        for (int repeat = 0; repeat < 30; ++repeat) {
+            Sleep(30);
+            PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 1 | kRepeat);
+        }
+        PostMessageW(focus, WM_KEYUP, VK_ESCAPE, 1 | kRepeat | (LPARAM(1) << 31));
+        PostMessageW(window, HeldEscapeDialog::kProbe, 0, 0);
+        // A fresh press, once nothing runs, closes as ever.
+        PostMessageW(GetDlgItem(window, IDC_DATA), WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+
+    const int result = held.DoModal();
+    holder.join();
+
+    ASSERT_NE(held.window, nullptr);
+    EXPECT_TRUE(held.probed) << "the held Escape closed the window";
+    EXPECT_FALSE(held.calculatingWhenProbed);
+    EXPECT_EQ(held.resultText[Md2], "");  // stopped, not finished
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(result, IDCANCEL);
+}
+
 TEST_F(MainDialogCalculationTest, TheProgressBarAdvancesBetweenLogoAndButtonsAndStretches) {
     Open();
     PrepareFile(BigFile(), {Md2});

@@ -8,9 +8,11 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <cwctype>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "main_window_fixture.h"
@@ -33,11 +35,20 @@ std::wstring Upper(std::wstring text) {
     return text;
 }
 
+// Opens the clipboard for `owner`, waiting while another reader has it open.
+bool OpenClipboardWhenFree(HWND owner) {
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        if (OpenClipboard(owner)) return true;
+        Sleep(10);
+    }
+    return false;
+}
+
 // Puts `text` on the clipboard, owned by a window of the test's own.
 void SetClipboardText(const std::wstring& text) {
     HWND owner = CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                  nullptr, nullptr);
-    ASSERT_TRUE(OpenClipboard(owner));
+    ASSERT_TRUE(OpenClipboardWhenFree(owner));
     EmptyClipboard();
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
     std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
@@ -76,6 +87,73 @@ std::string ToolTipText(HWND window, HWND control) {
     SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
     return ui_test::Utf8(text);
 }
+
+// Another program that reads the clipboard whenever it changes and keeps it
+// open a while meanwhile, as clipboard managers do: a thread of its own with
+// a window of its own, which is a separate reader for Windows.
+class BusyClipboardReader {
+public:
+    BusyClipboardReader() {
+        thread_ = std::thread([this] { Run(); });
+        while (!listening_ && !failed_) Sleep(1);
+    }
+    ~BusyClipboardReader() {
+        PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    BusyClipboardReader(const BusyClipboardReader&) = delete;
+    BusyClipboardReader& operator=(const BusyClipboardReader&) = delete;
+
+    bool Listening() const { return listening_; }
+    // How many changes it found the clipboard free for, and held it open.
+    int Holds() const { return holds_; }
+
+private:
+    static constexpr DWORD kHoldMilliseconds = 150;
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_CLIPBOARDUPDATE) {
+            auto* reader =
+                reinterpret_cast<BusyClipboardReader*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+            if (OpenClipboard(window)) {
+                GetClipboardData(CF_UNICODETEXT);
+                Sleep(kHoldMilliseconds);
+                CloseClipboard();
+                ++reader->holds_;
+            }
+            return 0;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    void Run() {
+        threadId_ = GetCurrentThreadId();
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = WindowProc;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"QuandrelTestsClipboardReader";
+        RegisterClassW(&windowClass);
+        HWND window = CreateWindowExW(0, windowClass.lpszClassName, nullptr, 0, 0, 0, 0, 0,
+                                      HWND_MESSAGE, nullptr, windowClass.hInstance, nullptr);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        if (window == nullptr || !AddClipboardFormatListener(window)) {
+            failed_ = true;
+            return;
+        }
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the queue for WM_QUIT
+        listening_ = true;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+        RemoveClipboardFormatListener(window);
+        DestroyWindow(window);
+    }
+
+    std::thread thread_;
+    std::atomic<DWORD> threadId_{0};
+    std::atomic<bool> listening_{false};
+    std::atomic<bool> failed_{false};
+    std::atomic<int> holds_{0};
+};
 
 class MainDialogClipboardTest : public ui_test::MainWindowTest {
 protected:
@@ -138,6 +216,27 @@ TEST_F(MainDialogClipboardTest, TheBoxTheClipboardStandsForIsMarked) {
         EXPECT_EQ(MarkedRowsOnceSettled(c.marked), c.marked);
         ExpectMarks(c.marked);
     }
+}
+
+TEST_F(MainDialogClipboardTest, TheMarkFollowsEveryChangeWhileAnotherProgramReadsIt) {
+    Calculate();
+    BusyClipboardReader reader;
+    ASSERT_TRUE(reader.Listening());
+    // Each change to another row's digest: a change the window misses leaves
+    // the old mark, and a clipboard not yet read marks nothing.
+    const std::vector<std::pair<std::wstring, int>> digests = {
+        {kMd5Abc, Md5}, {Upper(kSha1Abc), Sha1}, {kSha256Abc + L"  abc.txt", Sha256}};
+    constexpr int kChanges = 20;
+    int followed = 0;
+    for (int change = 0; change < kChanges; ++change) {
+        const auto& digest = digests[change % digests.size()];
+        SetClipboardText(digest.first);
+        const std::vector<int> expected = {digest.second};
+        if (MarkedRowsOnceSettled(expected) == expected) ++followed;
+    }
+    EXPECT_EQ(followed, kChanges);
+    // The other reader did hold the clipboard open across the changes.
+    EXPECT_GT(reader.Holds(), kChanges / 2);
 }
 
 TEST_F(MainDialogClipboardTest, TheMarkComesWithTheResultsAndGoesWithThem) {

@@ -208,15 +208,34 @@ TEST_F(MainDialogSettingsTest, HmacWithoutAlgorithmsOpensInHmacModeAndAsksForOne
     EXPECT_EQ(messages.Ids(), std::vector<unsigned>{IDS_SELECT_ALGORITHM});
 }
 
-TEST_F(MainDialogSettingsTest, AMaximisedWindowIsStoredAsSuchAndOpensCentred) {
-    Open();
-    ShowWindow(Window(), SW_MAXIMIZE);
-    ASSERT_TRUE(IsZoomed(Window()));
-    Close();
-    EXPECT_EQ(Stored("WndRect"), "maximized");
-    Open();
-    EXPECT_FALSE(IsZoomed(Window()));
-    ExpectCentredAtStartSize();
+TEST_F(MainDialogSettingsTest, AWindowClosedMinimisedOrMaximisedOpensWhereItWasRestored) {
+    struct Case {
+        const char* name;
+        int show;
+        BOOL (*inState)(HWND);
+    };
+    const Case cases[] = {
+        {"minimised", SW_MINIMIZE, IsIconic},
+        {"maximised", SW_MAXIMIZE, IsZoomed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SHDeleteKeyA(HKEY_CURRENT_USER, profile.KeyPath().c_str());
+        Open();
+        SetWindowPos(Window(), nullptr, 30, 40, StartSize().cx + 120, StartSize().cy + 60,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        const RECT restored = WindowRect();
+        ShowWindow(Window(), c.show);
+        ASSERT_TRUE(c.inState(Window()));
+        Close();
+        EXPECT_EQ(Stored("WndRect"), RectText(restored));
+
+        Open();
+        EXPECT_FALSE(IsIconic(Window()));
+        EXPECT_FALSE(IsZoomed(Window()));
+        EXPECT_EQ(RectText(WindowRect()), RectText(restored));
+        Close();
+    }
 }
 
 TEST_F(MainDialogSettingsTest, EveryWayOfClosingWritesTheSettings) {

@@ -427,6 +427,48 @@ TEST(QuandrelExe, InstallAndUninstallRemoveTheSettingsWithoutAWindow) {
     }
 }
 
+TEST(QuandrelExe, ClosedMinimisedItStartsAgainInTheSamePlaceAndSize) {
+    SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey);
+    RECT placed{};
+    {
+        ProgramRun run("");
+        ASSERT_TRUE(run.Started());
+        HWND window = run.MainWindow();
+        ASSERT_NE(window, nullptr) << "no main window";
+        RECT start;
+        GetWindowRect(window, &start);
+        SetWindowPos(window, nullptr, 40, 30, start.right - start.left + 90,
+                     start.bottom - start.top + 50, SWP_NOZORDER | SWP_NOACTIVATE);
+        GetWindowRect(window, &placed);
+        ASSERT_EQ(placed.left, 40);
+        ShowWindow(window, SW_MINIMIZE);
+        ASSERT_TRUE(IsIconic(window));
+        PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        DWORD code = 1;
+        ASSERT_TRUE(run.Exited(&code));
+        EXPECT_EQ(code, 0u);
+    }
+    EXPECT_EQ(ReadValue(kSettingsKey, "WndRect"),
+              "t:" + std::to_string(placed.top) + "b:" + std::to_string(placed.bottom) +
+                  "l:" + std::to_string(placed.left) + "r:" + std::to_string(placed.right));
+
+    ProgramRun again("");
+    ASSERT_TRUE(again.Started());
+    HWND window = again.MainWindow();
+    ASSERT_NE(window, nullptr) << "no main window";
+    RECT reopened;
+    GetWindowRect(window, &reopened);
+    EXPECT_FALSE(IsIconic(window));
+    EXPECT_EQ(reopened.left, placed.left);
+    EXPECT_EQ(reopened.top, placed.top);
+    EXPECT_EQ(reopened.right, placed.right);
+    EXPECT_EQ(reopened.bottom, placed.bottom);
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    DWORD code = 1;
+    EXPECT_TRUE(again.Exited(&code));
+    SHDeleteKeyA(HKEY_CURRENT_USER, kMakerKey);
+}
+
 TEST(QuandrelExe, OtherArgumentsOpenTheWindowAndKeepTheSettings) {
     for (const char* arguments : {"/INSTALL", "/help", "/install extra"}) {
         SCOPED_TRACE(arguments);

@@ -77,12 +77,18 @@ bool Dialog::Create(HWND owner) {
 }
 
 int Dialog::DoModal(HWND owner) {
-    if (!Create(owner)) return -1;
+    // Modal from the start: a dialog ended while it starts up (in
+    // OnInitDialog) keeps its window until the loop below has seen the end.
+    modal_ = true;
+    if (!Create(owner)) {
+        modal_ = false;
+        return -1;
+    }
     const bool disableOwner = owner != nullptr && IsWindowEnabled(owner);
     if (disableOwner) EnableWindow(owner, FALSE);
-    modal_ = true;
-    // As the system's own modal dialogs: shown even when the template is not.
-    ShowWindow(window_, SW_SHOW);
+    // As the system's own modal dialogs: shown even when the template is not,
+    // unless it has already ended.
+    if (!ending_) ShowWindow(window_, SW_SHOW);
     RunMessageLoop([this] { return ending_ || window_ == nullptr; });
     // The owner is enabled first so that it, and no other window, becomes
     // active when the dialog goes.

@@ -54,9 +54,9 @@ public:
     Dialog(const Dialog&) = delete;
     Dialog& operator=(const Dialog&) = delete;
 
-    // Creates the dialog, runs its message loop until EndDialog and destroys
-    // it; `owner` is disabled meanwhile. Returns EndDialog's result, or -1
-    // when the window could not be created.
+    // Creates the dialog, runs its message loop until EndDialog (called in
+    // OnInitDialog too) and destroys it; `owner` is disabled meanwhile.
+    // Returns EndDialog's result, or -1 when the window could not be created.
     int DoModal(HWND owner = nullptr);
     // Creates the dialog without a loop of its own (the caller's loop, or a
     // test, drives it). EndDialog then destroys the window.

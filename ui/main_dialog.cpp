@@ -139,9 +139,11 @@ INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool MainDialog::OnCommand(int id, int code, HWND control) {
-    // Nothing may change the request while it is calculated; closing stops it.
+    // Nothing may change the request while it is calculated; closing stops it
+    // and the help opens.
     if (Calculating()) {
         if (id == IDCANCEL) StopCalculation(true);
+        if (id == IDC_HELP_BUTTON && code == BN_CLICKED) ShowHelp();
         return true;
     }
     // Which command or notification of which control runs which handler.

@@ -69,7 +69,8 @@ public:
     // this one keeps the window answering; the command returns once it has
     // ended, been stopped (Escape) or the window is closing.
     void OnOK() override;
-    // Whether a calculation runs; input is held back meanwhile.
+    // Whether a calculation runs; the controls that cannot act meanwhile are
+    // disabled and the keyboard input is held back.
     bool Calculating() const { return calculation != nullptr; }
     // Whether the result box of `row` is marked as matching the clipboard.
     bool ResultMatchesClipboard(int row) const { return matchesClipboard[row]; }
@@ -79,10 +80,15 @@ protected:
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnInitDialog() override;
     bool OnCommand(int id, int code, HWND control) override;
-    // F1 anywhere in the window opens the help.
+    // F1 anywhere in the window opens the help; a held Escape's repeats are
+    // dropped, so that only a fresh press closes the window.
     bool PreTranslateMessage(MSG& message) override;
 
 private:
+    // The window's timers.
+    static constexpr UINT_PTR kProgressTimer = 1;
+    static constexpr UINT_PTR kClipboardTimer = 2;
+
     void AddAboutMenuItem();
     void EnableToolTips();
     void CaptureLayout();
@@ -105,10 +111,18 @@ private:
     // The request on a worker thread, with the window answering meanwhile;
     // the engine's status, or StatusCancelled when it was stopped.
     int Calculate(engine::CalculationRequest request, std::vector<std::string>& results);
-    // Drops the window's input while a calculation runs, but for Escape and
-    // the ways of closing the window; true when `message` is consumed.
+    // Drops the window's input while a calculation runs, but for Escape, F1,
+    // the Help and Close buttons and the ways of closing the window; true
+    // when `message` is consumed.
     bool HoldBackInput(const MSG& message);
+    // Keys still queued when a calculation ends were typed while it ran:
+    // they get the treatment they would have had meanwhile.
+    void HoldBackQueuedKeys();
     void StopCalculation(bool closeWindow);
+    // Disables the controls that cannot act while a calculation runs, and
+    // About in the system menu; EnableInput brings back what was there.
+    void DisableInput();
+    void EnableInput();
     void OnTimer(UINT_PTR timer);
     bool ShowWaitCursor(HWND control, UINT hitTest);
     void ShowProgress();
@@ -120,8 +134,11 @@ private:
     // text it stands for, drawn green with a tooltip.
     void ListenToClipboard();
     void StopListeningToClipboard();
+    // Reads the clipboard's text; while another program holds the clipboard
+    // open, reads it again shortly (kClipboardTimer) until it opens.
     void ReadClipboard();
     void OnClipboardChanged();
+    void RetryClipboard();
     void RefreshClipboardMarks();
     INT_PTR ColourResultBox(HDC dc, HWND box);
     bool AnswerMatchToolTip(NMHDR* notification);
@@ -162,8 +179,14 @@ private:
     WaitCursor waitCursor;
     HWND progressBar = nullptr;  // from half a second into a calculation to its end
     std::unique_ptr<TaskbarProgress> taskbarProgress;
+    // The controls DisableInput disabled, and the one that had the focus.
+    std::vector<HWND> disabledControls;
+    HWND focusBeforeCalculation = nullptr;
 
     std::string clipboardText;
+    // Reads of a busy clipboard done since it was first found busy; none
+    // while no read is pending.
+    int clipboardRetries = 0;
     std::array<bool, kRowCount> matchesClipboard{};
     HBRUSH matchBrush;
 };

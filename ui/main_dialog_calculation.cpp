@@ -1,10 +1,12 @@
 // The Calculate command's calculation, run on a worker thread while the window
-// keeps answering: the wait cursor, the input held back meanwhile, Escape and
-// closing, which stop it, and the progress bar that appears when it takes a
-// while.
+// keeps answering: the wait cursor, the controls disabled and the input held
+// back meanwhile, Escape and closing, which stop it, and the progress bar that
+// appears when it takes a while.
 #include "main_dialog.h"
 
 #include <commctrl.h>
+
+#include <algorithm>
 
 #include "message_box.h"
 #include "picture_link.h"
@@ -14,7 +16,6 @@ namespace ui {
 
 namespace {
 
-constexpr UINT_PTR kProgressTimer = 1;
 // A calculation that runs longer shows its progress.
 constexpr UINT kProgressDelayMilliseconds = 500;
 
@@ -32,6 +33,19 @@ std::vector<MSG> TakeQueuedKeys() {
 
 void RepostKeys(const std::vector<MSG>& keys) {
     for (const MSG& key : keys) PostMessageW(key.hwnd, key.message, key.wParam, key.lParam);
+}
+
+// Alt+F4, which closes the window even while a calculation runs.
+bool IsCloseKey(const MSG& message) {
+    return message.message == WM_SYSKEYDOWN && message.wParam == VK_F4;
+}
+
+// The controls that could change a calculation's request, and Calculate.
+std::vector<int> RequestControlIds() {
+    std::vector<int> ids = {IDC_DATA_FORMAT, IDC_DATA, IDC_BROWSE, IDC_HMAC,
+                            IDC_KEY_FORMAT,  IDC_KEY,  IDOK};
+    for (const MainDialog::AlgorithmRow& row : MainDialog::kRows) ids.push_back(row.checkId);
+    return ids;
 }
 
 // Per mille on the bar, or a marquee while the size of the data is unknown.
@@ -52,6 +66,7 @@ int MainDialog::Calculate(engine::CalculationRequest request, std::vector<std::s
     const std::vector<MSG> typedAhead = TakeQueuedKeys();
     stopRequested = false;
     closeRequested = false;
+    DisableInput();
     waitCursor.Begin();
     SetTimer(Window(), kProgressTimer, kProgressDelayMilliseconds, nullptr);
 
@@ -61,16 +76,20 @@ int MainDialog::Calculate(engine::CalculationRequest request, std::vector<std::s
     HideProgress();
     const int status = stopRequested || quit ? engine::StatusCancelled : calculation->Status();
     if (status == engine::StatusSuccess) results = calculation->TakeResults();
+    HoldBackQueuedKeys();
     calculation.reset();  // waits for the worker
     waitCursor.End();
+    EnableInput();
     RepostKeys(typedAhead);
     return status;
 }
 
-// While a calculation runs nothing may change its request: the window's
-// keyboard and mouse input is dropped, except Escape, which stops it, and the
-// ways of closing the window (the Close button, Alt+F4; the caption's buttons
-// lie outside the client area), which stop it too.
+// While a calculation runs nothing may change its request: the controls that
+// could are disabled, and the window's keyboard and mouse input is dropped
+// (the keys would still reach the buttons that stay enabled), except Escape,
+// which stops it, F1 and the Help button, and the ways of closing the window
+// (the Close button, Alt+F4; the caption's buttons lie outside the client
+// area), which stop it too.
 bool MainDialog::HoldBackInput(const MSG& message) {
     if (message.hwnd != Window() && !IsChild(Window(), message.hwnd)) return false;
     const UINT kind = message.message;
@@ -78,11 +97,26 @@ bool MainDialog::HoldBackInput(const MSG& message) {
         StopCalculation(false);
         return true;
     }
-    if (kind >= WM_KEYFIRST && kind <= WM_KEYLAST) {
-        return !(kind == WM_SYSKEYDOWN && message.wParam == VK_F4);
+    if (kind == WM_KEYDOWN && message.wParam == VK_F1) {
+        ShowHelp();
+        return true;
     }
-    if (kind >= WM_MOUSEFIRST && kind <= WM_MOUSELAST) return message.hwnd != Item(IDCANCEL);
+    if (kind >= WM_KEYFIRST && kind <= WM_KEYLAST) return !IsCloseKey(message);
+    if (kind >= WM_MOUSEFIRST && kind <= WM_MOUSELAST) {
+        return message.hwnd != Item(IDCANCEL) && message.hwnd != Item(IDC_HELP_BUTTON);
+    }
     return false;
+}
+
+// An Escape pressed as the calculation ended was meant to stop it, not to
+// close the window; the other keys would have been dropped.
+void MainDialog::HoldBackQueuedKeys() {
+    std::vector<MSG> kept;
+    for (const MSG& key : TakeQueuedKeys()) {
+        const bool ours = key.hwnd == Window() || IsChild(Window(), key.hwnd);
+        if (!ours || IsCloseKey(key)) kept.push_back(key);
+    }
+    RepostKeys(kept);
 }
 
 void MainDialog::StopCalculation(bool closeWindow) {
@@ -91,17 +125,60 @@ void MainDialog::StopCalculation(bool closeWindow) {
     calculation->Cancel();
 }
 
+void MainDialog::DisableInput() {
+    const std::vector<int> ids = RequestControlIds();
+    // The focus leaves a control about to be disabled for the Close button,
+    // which still acts; with the focus nowhere, Escape would arrive as a
+    // system key.
+    HWND focus = GetFocus();
+    focusBeforeCalculation = focus;
+    if (focus != nullptr &&
+        std::any_of(ids.begin(), ids.end(), [&](int id) { return Item(id) == focus; })) {
+        SendMessageW(Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDCANCEL)), TRUE);
+    }
+    disabledControls.clear();
+    for (int id : ids) {
+        HWND control = Item(id);
+        if (control != nullptr && IsWindowEnabled(control)) {
+            EnableWindow(control, FALSE);
+            disabledControls.push_back(control);
+        }
+    }
+    EnableMenuItem(GetSystemMenu(Window(), FALSE), IDM_ABOUT, MF_BYCOMMAND | MF_GRAYED);
+}
+
+void MainDialog::EnableInput() {
+    for (HWND control : disabledControls) EnableWindow(control, TRUE);
+    disabledControls.clear();
+    EnableMenuItem(GetSystemMenu(Window(), FALSE), IDM_ABOUT, MF_BYCOMMAND | MF_ENABLED);
+
+    // The focus goes back where it was, unless it has gone elsewhere.
+    HWND focus = GetFocus();
+    const bool focusStayed = focus == Item(IDCANCEL) || focus == nullptr;
+    HWND previous = focusBeforeCalculation;
+    focusBeforeCalculation = nullptr;
+    if (focusStayed && previous != nullptr && previous != focus && IsChild(Window(), previous) &&
+        IsWindowEnabled(previous) && IsWindowVisible(previous) && GetActiveWindow() == Window()) {
+        SendMessageW(Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(previous), TRUE);
+    }
+}
+
 void MainDialog::OnTimer(UINT_PTR timer) {
-    if (timer == kProgressTimer) {
+    if (timer == kClipboardTimer) {
+        RetryClipboard();
+    } else if (timer == kProgressTimer) {
         KillTimer(Window(), kProgressTimer);
         if (Calculating()) ShowProgress();
     }
 }
 
 // The wait cursor over the client area while a calculation runs; the Close
-// button keeps its arrow, since it still works.
+// and Help buttons keep their arrow, since they still work.
 bool MainDialog::ShowWaitCursor(HWND control, UINT hitTest) {
-    if (!Calculating() || hitTest != HTCLIENT || control == Item(IDCANCEL)) return false;
+    if (!Calculating() || hitTest != HTCLIENT || control == Item(IDCANCEL) ||
+        control == Item(IDC_HELP_BUTTON)) {
+        return false;
+    }
     SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     SetMessageResult(TRUE);
     return true;

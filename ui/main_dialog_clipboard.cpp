@@ -14,6 +14,12 @@ namespace ui {
 
 namespace {
 
+// A clipboard another program holds open is read again: quickly for about a
+// second, then now and then until it opens.
+constexpr UINT kQuickRetryMilliseconds = 30;
+constexpr int kQuickRetries = 33;
+constexpr UINT kSlowRetryMilliseconds = 500;
+
 // Longer texts are documents, not a digest or one checksum line with a path.
 constexpr std::size_t kLongestClipboardText = 4096;
 
@@ -56,11 +62,31 @@ void MainDialog::ListenToClipboard() {
 void MainDialog::StopListeningToClipboard() { RemoveClipboardFormatListener(Window()); }
 
 void MainDialog::ReadClipboard() {
-    // A clipboard busy elsewhere keeps the text read last.
-    if (std::optional<std::string> text = ClipboardText(Window())) clipboardText = std::move(*text);
+    if (std::optional<std::string> text = ClipboardText(Window())) {
+        clipboardText = std::move(*text);
+        clipboardRetries = 0;
+        KillTimer(Window(), kClipboardTimer);
+    } else if (clipboardRetries == 0) {
+        // Another program has it open just now; the window carries on.
+        clipboardRetries = 1;
+        SetTimer(Window(), kClipboardTimer, kQuickRetryMilliseconds, nullptr);
+    }
 }
 
 void MainDialog::OnClipboardChanged() {
+    // A new change is read again quickly, even after a long wait.
+    clipboardRetries = 0;
+    ReadClipboard();
+    // The text read last is gone: until the new one is read, nothing is
+    // marked.
+    if (clipboardRetries > 0) clipboardText.clear();
+    RefreshClipboardMarks();
+}
+
+void MainDialog::RetryClipboard() {
+    if (++clipboardRetries == kQuickRetries) {
+        SetTimer(Window(), kClipboardTimer, kSlowRetryMilliseconds, nullptr);
+    }
     ReadClipboard();
     RefreshClipboardMarks();
 }

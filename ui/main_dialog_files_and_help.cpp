@@ -51,11 +51,16 @@ INT_PTR MainDialog::HandleFileAndLinkMessage(UINT message, WPARAM wParam, LPARAM
 
 bool MainDialog::PreTranslateMessage(MSG& message) {
     if (Calculating()) return HoldBackInput(message);
-    // F1 anywhere in the window; the key then goes on as usual.
-    if (message.message == WM_KEYDOWN && message.wParam == VK_F1 &&
-        (message.hwnd == Window() || IsChild(Window(), message.hwnd))) {
-        ShowHelp();
+    if (message.message != WM_KEYDOWN ||
+        (message.hwnd != Window() && !IsChild(Window(), message.hwnd))) {
+        return false;
     }
+    // Escape held down to stop a calculation repeats after it has stopped:
+    // only a fresh press (bit 30 clear: the key was up before) closes.
+    constexpr LPARAM kKeyWasDown = LPARAM(1) << 30;
+    if (message.wParam == VK_ESCAPE && (message.lParam & kKeyWasDown) != 0) return true;
+    // F1 anywhere in the window; the key then goes on as usual.
+    if (message.wParam == VK_F1) ShowHelp();
     return false;
 }
 

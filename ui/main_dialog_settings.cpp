@@ -1,4 +1,4 @@
-// The main window's settings: the window rectangle, the fourteen check boxes
+// The main window's settings: the window's restored rectangle, the fourteen check boxes
 // and the two format choices, read once at start-up and written whenever the
 // window is destroyed.
 #include "main_dialog.h"
@@ -27,6 +27,28 @@ void CenterOnScreen(HWND window) {
     if (top + height > area.bottom) top = area.bottom - height;
     if (top < area.top) top = area.top;
     SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The rectangle the window has when neither minimised nor maximised, in screen
+// coordinates, whatever state it is in now. The placement gives it in
+// workspace coordinates, which leave out the taskbars at the top or left of
+// the monitor's work area.
+RECT RestoredWindowRect(HWND window) {
+    RECT rect;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(window, &placement)) {
+        GetWindowRect(window, &rect);
+        return rect;
+    }
+    rect = placement.rcNormalPosition;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoA(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        OffsetRect(&rect, monitor.rcWork.left - monitor.rcMonitor.left,
+                   monitor.rcWork.top - monitor.rcMonitor.top);
+    }
+    return rect;
 }
 
 }  // namespace
@@ -63,13 +85,10 @@ void MainDialog::RestoreWindowPlacement() {
 }
 
 void MainDialog::SaveSettings() {
-    std::string windowRect = kMaximizedText;
-    if (!IsZoomed(Window())) {
-        RECT rect;
-        GetWindowRect(Window(), &rect);
-        windowRect = FormatWindowRect(StoredRect{rect.left, rect.top, rect.right, rect.bottom});
-    }
-    profile.WriteString(kSettingsSection, kWindowRectValue, windowRect);
+    // A window closed minimised or maximised opens where it was restored.
+    const RECT rect = RestoredWindowRect(Window());
+    profile.WriteString(kSettingsSection, kWindowRectValue,
+                        FormatWindowRect(StoredRect{rect.left, rect.top, rect.right, rect.bottom}));
 
     StoredCheckBoxes boxes{};
     boxes[0] = hmacChecked;

@@ -16,7 +16,8 @@ constexpr char kSettingsSection[] = "Settings";
 constexpr char kWindowRectValue[] = "WndRect";
 constexpr char kCheckBoxesValue[] = "CheckBoxes";
 constexpr char kComboBoxesValue[] = "ComboBoxes";
-// Written instead of a rectangle for a window closed maximised.
+// Once written instead of a rectangle for a window closed maximised; read as
+// no rectangle.
 constexpr char kMaximizedText[] = "maximized";
 
 // The HMAC box, then the thirteen algorithm boxes in selection order.
