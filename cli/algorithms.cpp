@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string>
 
+#include "engine/hasher.h"
+
 namespace cli {
 
 namespace {
@@ -79,6 +81,15 @@ const Algorithm* FindByTag(std::string_view tag) {
     }
     return nullptr;
 }
+
+std::uint32_t DigestSize(digest::AlgorithmId row) { return digest::AlgorithmTable[row].digestSize; }
+
+bool OffersHmac(digest::AlgorithmId row) {
+    const digest::AlgorithmDescription* algorithm = engine::ComputedAlgorithm(row);
+    return algorithm != nullptr && engine::AcceptsHmac(*algorithm);
+}
+
+bool IsComputed(digest::AlgorithmId row) { return engine::ComputedAlgorithm(row) != nullptr; }
 
 const Algorithm* FromChecksumFileName(std::string_view path) {
     const std::size_t slash = path.find_last_of("/\\");

@@ -4,6 +4,7 @@
 #define QUANDREL_CLI_ALGORITHMS_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,12 @@ const std::vector<Algorithm>& AllAlgorithms();
 // Case-insensitive look-ups; null when nothing matches.
 const Algorithm* FindByName(std::string_view name);
 const Algorithm* FindByTag(std::string_view tag);
+
+// What a row offers, from the engine's hashers.
+std::uint32_t DigestSize(digest::AlgorithmId row);
+bool OffersHmac(digest::AlgorithmId row);
+// False for a row this build of the library carries without computing it.
+bool IsComputed(digest::AlgorithmId row);
 
 // The algorithm a checksum file's name stands for: "x.sha256", "x.sha256sum",
 // "SHA256SUMS", "md5sum.txt"; null when the name says nothing.

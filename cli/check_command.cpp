@@ -5,8 +5,8 @@
 #include "checksum_line.h"
 #include "commands.h"
 #include "format.h"
-#include "hashers.h"
 #include "messages.h"
+#include "platform.h"
 
 namespace cli {
 
@@ -24,14 +24,14 @@ std::string Plural(int count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-bool ReadWhole(InputFile& input, std::string* content, FileError* error) {
+bool ReadWhole(engine::FileReader& input, std::string* content) {
     std::vector<std::uint8_t> chunk(64 * 1024);
-    for (;;) {
-        const std::ptrdiff_t count = input.Read(chunk.data(), chunk.size(), error);
-        if (count < 0) return false;
-        if (count == 0) return true;
-        content->append(reinterpret_cast<const char*>(chunk.data()), std::size_t(count));
-    }
+    std::uint32_t count = 0;
+    do {
+        if (!input.Read(chunk.data(), std::uint32_t(chunk.size()), &count)) return false;
+        content->append(reinterpret_cast<const char*>(chunk.data()), count);
+    } while (count == chunk.size());
+    return true;
 }
 
 // One file to verify against one or more lines that follow one another.
@@ -50,11 +50,10 @@ public:
 
     void List(const std::string& listName) {
         const std::string shownList = listName == "-" ? "standard input" : listName;
-        InputFile input;
-        FileError error;
+        engine::FileReader input;
         std::string content;
-        if (!OpenInput(listName, &input, &error) || !ReadWhole(input, &content, &error)) {
-            ReportError(Quoted(shownList) + ": " + error.reason);
+        if (OpenInput(listName, input) != engine::StatusSuccess || !ReadWhole(input, &content)) {
+            ReportError(Quoted(shownList) + ": " + input.Error().reason);
             status_ = kExitFailure;
             return;
         }
@@ -167,24 +166,27 @@ private:
         for (const Expected& expected : pending_) algorithms.push_back(expected.algorithm);
         const DigestSet digests = MakeDigests(algorithms, options_);
 
-        InputFile input;
-        FileError error;
-        bool read = OpenInput(pendingName_, &input, &error);
-        if (!read && error.missing && options_.ignoreMissing) {
+        engine::FileReader input;
+        const int opened = OpenInput(pendingName_, input);
+        if (opened == engine::StatusNotFound && options_.ignoreMissing) {
             pending_.clear();
             return;
         }
-        if (!read && KindOf(pendingName_) == PathKind::Directory) error.reason = "Is a directory";
-        read = read && DigestInput(input, pendingName_, digests, progress_, &error);
+        const bool read = opened == engine::StatusSuccess &&
+                          DigestInput(input, pendingName_, digests, progress_);
+        std::string reason = input.Error().reason;
+        if (opened != engine::StatusSuccess && KindOf(pendingName_) == PathKind::Directory) {
+            reason = "Is a directory";
+        }
         for (std::size_t i = 0; i < pending_.size(); ++i) {
             if (!read) {
-                ReportError(Quoted(pendingName_) + ": " + error.reason);
+                ReportError(Quoted(pendingName_) + ": " + reason);
                 if (!options_.status) Print(shown + ": FAILED open or read\n");
                 ++tally_.unreadable;
                 continue;
             }
             ++tally_.verified;
-            const bool match = HexDigest(*digests[i]) == pending_[i].hex;
+            const bool match = engine::HexDigest(*digests[i]) == pending_[i].hex;
             if (!match) ++tally_.mismatched;
             if (options_.status || (match && options_.quiet)) continue;
             Print(shown + (match ? ": OK\n" : ": FAILED\n"));

@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "hashers.h"
 #include "messages.h"
 #include "platform.h"
 

@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "engine/hex_decode.h"
-#include "hashers.h"
 
 namespace cli {
 

@@ -8,10 +8,10 @@
 #include "cli/algorithms.h"
 #include "cli/checksum_line.h"
 #include "cli/format.h"
-#include "cli/hashers.h"
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "digest/hmac.h"
+#include "engine/hasher.h"
 
 namespace {
 
@@ -136,49 +136,18 @@ TEST(CliAlgorithms, EveryComputedRowHasAName) {
     }
 }
 
-// Every named row the library computes gives, through the generic running
-// digest, what the row's own one-shot hex gives, fed in any pieces.
-TEST(CliHashers, GenericOverEveryComputedRow) {
-    std::string message(100000, '\0');
-    for (std::size_t i = 0; i < message.size(); ++i) message[i] = char(i * 31 + 7);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(message.data());
+// What a row offers follows the engine's hashers: HMAC wherever the generic
+// HMAC takes the row.
+TEST(CliAlgorithms, HmacWhereTheGenericHmacTakesTheRow) {
     for (const cli::Algorithm& algorithm : cli::AllAlgorithms()) {
         if (!cli::IsComputed(algorithm.row)) {
             EXPECT_FALSE(cli::OffersHmac(algorithm.row)) << algorithm.name;
             continue;
         }
-        const digest::AlgorithmDescriptor& row = digest::AlgorithmTable[algorithm.row];
-        std::string expected(2 * row.digestSize + 1, '\0');
-        row.CalculateHex(&expected[0], message.data(), std::uint32_t(message.size()), 0);
-        expected.resize(2 * row.digestSize);
-
-        auto running = cli::MakeDigest(algorithm.row);
-        cli::Feed(*running, bytes, 1);
-        cli::Feed(*running, bytes + 1, 0);
-        cli::Feed(*running, bytes + 1, 65535);
-        cli::Feed(*running, bytes + 65536, message.size() - 65536);
-        EXPECT_EQ(cli::HexDigest(*running), expected) << algorithm.name;
-        cli::Feed(*running, bytes, message.size());
-        EXPECT_EQ(cli::HexDigest(*running), expected) << algorithm.name << " (second message)";
-
-        const bool hmac = digest::HmacContextSize(algorithm.row) != 0;
-        EXPECT_EQ(cli::OffersHmac(algorithm.row), hmac) << algorithm.name;
-        if (!hmac) {
-            EXPECT_EQ(cli::MakeHmacDigest(algorithm.row, bytes, 3), nullptr) << algorithm.name;
-            continue;
-        }
-        for (std::size_t keyLength : {std::size_t(0), std::size_t(3), std::size_t(300)}) {
-            std::string expectedHmac(2 * row.digestSize + 1, '\0');
-            digest::HmacCalculateHex(algorithm.row, &expectedHmac[0], message.data(),
-                                     std::uint32_t(message.size()), bytes, std::uint32_t(keyLength),
-                                     0);
-            expectedHmac.resize(2 * row.digestSize);
-            auto keyed = cli::MakeHmacDigest(algorithm.row, bytes, keyLength);
-            cli::Feed(*keyed, bytes, 7);
-            cli::Feed(*keyed, bytes + 7, message.size() - 7);
-            EXPECT_EQ(cli::HexDigest(*keyed), expectedHmac)
-                << algorithm.name << " key " << keyLength;
-        }
+        EXPECT_EQ(cli::OffersHmac(algorithm.row), digest::HmacContextSize(algorithm.row) != 0)
+            << algorithm.name;
+        EXPECT_EQ(cli::DigestSize(algorithm.row), digest::AlgorithmTable[algorithm.row].digestSize)
+            << algorithm.name;
     }
 }
 
@@ -187,9 +156,9 @@ TEST(CliHashers, TheProgramsRowsAreComputed) {
                              "panama", "tiger", "md2", "adler32", "crc32", "ed2k"}) {
         EXPECT_TRUE(cli::IsComputed(cli::FindByName(name)->row)) << name;
     }
-    auto md5 = cli::MakeDigest(digest::id::Md5);
-    cli::Feed(*md5, reinterpret_cast<const std::uint8_t*>("abc"), 3);
-    EXPECT_EQ(cli::HexDigest(*md5), "900150983cd24fb0d6963f7d28e17f72");
+    auto md5 = engine::MakeHasher(*engine::ComputedAlgorithm(cli::FindByName("md5")->row));
+    engine::Feed(*md5, "abc", 3);
+    EXPECT_EQ(engine::HexDigest(*md5), "900150983cd24fb0d6963f7d28e17f72");
 }
 
 TEST(CliOptions, HexArgumentsFollowTheWindowsRules) {
