@@ -144,7 +144,8 @@ QUANDREL_CLMUL_TARGET std::uint32_t Crc32cUpdateClmul(std::uint32_t reg, const s
 
 namespace {
 
-QUANDREL_VCLMUL_INLINE __m512i Load512(const std::uint8_t* p) { return _mm512_loadu_si512(p); }
+// From an address aligned to 64 bytes.
+QUANDREL_VCLMUL_INLINE __m512i Load512(const std::uint8_t* p) { return _mm512_load_si512(p); }
 
 QUANDREL_VCLMUL_INLINE __m512i Multipliers512(FoldMultipliers k) {
     const auto low = std::int64_t(k.low), high = std::int64_t(k.high);
@@ -158,11 +159,17 @@ QUANDREL_VCLMUL_INLINE __m512i Fold512(__m512i x, __m512i k, __m512i next) {
 
 }  // namespace
 
-// Four streams of 64 bytes (four 16-byte lanes each), 256 bytes apart.
+// Four streams of 64 bytes (four 16-byte lanes each), 256 bytes apart, read
+// from addresses aligned to 64 bytes: the bytes before the first such address
+// go to the crc32 instruction.
 QUANDREL_VCLMUL_TARGET std::uint32_t Crc32cUpdateVclmul(std::uint32_t reg,
                                                         const std::uint8_t* data,
                                                         std::size_t length) {
     if (length < kVclmulMinimum) return Crc32cUpdateSse42(reg, data, length);
+    const std::size_t head = (64 - reinterpret_cast<std::uintptr_t>(data) % 64) % 64;
+    reg = OneStream(reg, data, head);
+    data += head;
+    length -= head;
     const __m512i by2048 = Multipliers512(By(2048));
     const __m512i by512 = Multipliers512(By(512));
     __m512i x0 = _mm512_xor_si512(Load512(data), _mm512_maskz_set1_epi32(1, int(reg)));
@@ -180,6 +187,9 @@ QUANDREL_VCLMUL_TARGET std::uint32_t Crc32cUpdateVclmul(std::uint32_t reg,
     // The four lanes, first to last, into the last one.
     std::uint8_t lanes[64];
     _mm512_storeu_si512(lanes, x);
+    // The rest runs on 16-byte vectors and ends in a jump to code that may use
+    // the older SSE encodings: leave the upper halves clean for it.
+    _mm256_zeroupper();
     const __m128i by128 = Multipliers(By(128));
     __m128i lane = Load(lanes);
     for (int i = 1; i < 4; ++i) lane = Fold(lane, by128, Load(lanes + 16 * i));
