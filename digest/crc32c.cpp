@@ -23,7 +23,8 @@ std::uint32_t Crc32cUpdatePortable(std::uint32_t reg, const std::uint8_t* p, std
     for (; length >= 8; p += 8, length -= 8) {
         const std::uint32_t low = reg ^ LoadLe32(p), high = LoadLe32(p + 4);
         reg = t[7][low & 0xff] ^ t[6][low >> 8 & 0xff] ^ t[5][low >> 16 & 0xff] ^ t[4][low >> 24] ^
-              t[3][high & 0xff] ^ t[2][high >> 8 & 0xff] ^ t[1][high >> 16 & 0xff] ^ t[0][high >> 24];
+              t[3][high & 0xff] ^ t[2][high >> 8 & 0xff] ^ t[1][high >> 16 & 0xff] ^
+              t[0][high >> 24];
     }
     for (; length > 0; --length) reg = (reg >> 8) ^ t[0][(reg ^ *p++) & 0xff];
     return reg;

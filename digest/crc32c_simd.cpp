@@ -162,8 +162,7 @@ QUANDREL_VCLMUL_INLINE __m512i Fold512(__m512i x, __m512i k, __m512i next) {
 // Four streams of 64 bytes (four 16-byte lanes each), 256 bytes apart, read
 // from addresses aligned to 64 bytes: the bytes before the first such address
 // go to the crc32 instruction.
-QUANDREL_VCLMUL_TARGET std::uint32_t Crc32cUpdateVclmul(std::uint32_t reg,
-                                                        const std::uint8_t* data,
+QUANDREL_VCLMUL_TARGET std::uint32_t Crc32cUpdateVclmul(std::uint32_t reg, const std::uint8_t* data,
                                                         std::size_t length) {
     if (length < kVclmulMinimum) return Crc32cUpdateSse42(reg, data, length);
     const std::size_t head = (64 - reinterpret_cast<std::uintptr_t>(data) % 64) % 64;

@@ -1,8 +1,9 @@
 // The rows PHP's hash extension also computes, against it: RIPEMD-128,
 // RIPEMD-256, RIPEMD-320, Whirlpool, the fifteen HAVALs, SHA-224 and
-// SHA-512/t as digests and as HMACs, CRC-32C as a digest, on random messages of every length across the block boundaries
-// fed in random pieces. One php process answers every request, read from a
-// file, so the comparison stays fast.
+// SHA-512/t as digests and as HMACs, CRC-32C as a digest, on random messages
+// of every length across the block boundaries fed in random pieces. One php
+// process answers every request, read from a file, so the comparison stays
+// fast.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -44,9 +44,9 @@ std::string BigEndian32(std::uint32_t value) {
 // The oracle's digest, in the row's raw byte order; empty when the oracle is
 // missing.
 std::string Oracle(const AlgorithmDescription& a, const std::string& message) {
-    const char* openSsl = a.row == digest::id::Sha1     ? "SHA1"
-                          : a.row == digest::id::Sha256 ? "SHA256"
-                          : a.row == digest::id::Sha384 ? "SHA384"
+    const char* openSsl = a.row == digest::id::Sha1         ? "SHA1"
+                          : a.row == digest::id::Sha256     ? "SHA256"
+                          : a.row == digest::id::Sha384     ? "SHA384"
                           : a.row == digest::id::Sha512     ? "SHA512"
                           : a.row == digest::id::Sha224     ? "SHA224"
                           : a.row == digest::id::Sha512t224 ? "SHA512-224"

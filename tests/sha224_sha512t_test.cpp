@@ -28,10 +28,10 @@ const testsupport::DigestVector kVectors[] = {
     {digest::id::Sha512t224, "abc", "4634270f707b6a54daae7530460842e20e37ed265ceee9a43e8924aa"},
     {digest::id::Sha512t224, k56, "e5302d6d54bb242275d1e7622d68df6eb02dedd13f564c13dbda2174"},
     {digest::id::Sha512t224, k112, "23fec5bb94d60b23308192640b0c453335d664734fe40e7268674af9"},
-    {digest::id::Sha512t224, kMillionA,
-     "37ab331d76f0d36de422bd0edeb22a28accd487b7a8453ae965dd287"},
+    {digest::id::Sha512t224, kMillionA, "37ab331d76f0d36de422bd0edeb22a28accd487b7a8453ae965dd287"},
 
-    {digest::id::Sha512t256, "", "c672b8d1ef56ed28ab87c3622c5114069bdd3ad7b8f9737498d0c01ecef0967a"},
+    {digest::id::Sha512t256, "",
+     "c672b8d1ef56ed28ab87c3622c5114069bdd3ad7b8f9737498d0c01ecef0967a"},
     {digest::id::Sha512t256, "abc",
      "53048e2681941ef99b2e29b76b4c7dabe4c2d0c634fc6d46e0e2f13107e7af23"},
     {digest::id::Sha512t256, k56,
