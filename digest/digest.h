@@ -28,6 +28,8 @@
 #include "tiger.h"
 #include "tiger_tree.h"
 #include "whirlpool.h"
+#include "xxh3.h"
+#include "xxh64.h"
 
 namespace digest {
 
@@ -45,6 +47,7 @@ inline constexpr const AlgorithmDescription* ComputedAlgorithms[] = {
     &HavalAlgorithm<3, 32>, &HavalAlgorithm<4, 16>, &HavalAlgorithm<4, 20>, &HavalAlgorithm<4, 24>,
     &HavalAlgorithm<4, 28>, &HavalAlgorithm<4, 32>, &HavalAlgorithm<5, 16>, &HavalAlgorithm<5, 20>,
     &HavalAlgorithm<5, 24>, &HavalAlgorithm<5, 28>, &HavalAlgorithm<5, 32>,
+    &Xxh3_64Algorithm,      &Xxh128Algorithm,       &Xxh64Algorithm,
 };
 
 // Row numbers of the algorithms the library computes.
@@ -69,6 +72,9 @@ constexpr AlgorithmId Crc16Ibm3740 = Crc16Ibm3740Algorithm.row;
 constexpr AlgorithmId Edonkey = EdonkeyAlgorithm.row;
 constexpr AlgorithmId TigerTree = TigerTreeAlgorithm.row;
 constexpr AlgorithmId Whirlpool = WhirlpoolAlgorithm.row;
+constexpr AlgorithmId Xxh3_64 = Xxh3_64Algorithm.row;
+constexpr AlgorithmId Xxh128 = Xxh128Algorithm.row;
+constexpr AlgorithmId Xxh64 = Xxh64Algorithm.row;
 // HAVAL with 3, 4 or 5 passes and a digest of 16, 20, 24, 28 or 32 bytes.
 constexpr AlgorithmId Haval(std::uint32_t passes, std::uint32_t digestSize) {
     return detail::HavalRow(passes, digestSize);

@@ -22,7 +22,7 @@ using digest::DetectCpuFeatures;
 using kernels::UsingKernel;
 
 std::vector<bool> Flags(const CpuFeatures& f) {
-    return {f.ssse3,   f.sse41,    f.pclmul,   f.sha,        f.avx2,       f.bmi1,   f.bmi2,
+    return {f.sse2,    f.ssse3,   f.sse41,    f.pclmul,   f.sha,        f.avx2,       f.bmi1,   f.bmi2,
             f.avx512f, f.avx512bw, f.avx512vl, f.avx512vbmi, f.avx512vnni, f.vpclmul};
 }
 
@@ -49,6 +49,7 @@ TEST(CpuFeatures, StartupFeaturesFollowTheEnvironment) {
 TEST(CpuFeatures, AgreesWithTheCompilerRuntime) {
     __builtin_cpu_init();
     const CpuFeatures f = DetectCpuFeatures(nullptr);
+    EXPECT_EQ(f.sse2, bool(__builtin_cpu_supports("sse2")));
     EXPECT_EQ(f.ssse3, bool(__builtin_cpu_supports("ssse3")));
     EXPECT_EQ(f.sse41, bool(__builtin_cpu_supports("sse4.1")));
     EXPECT_EQ(f.pclmul, bool(__builtin_cpu_supports("pclmul")));
