@@ -114,8 +114,17 @@ struct Avx512 {
 
     QUANDREL_AVX512_INLINE static __m512i Load(const void* p) { return _mm512_loadu_si512(p); }
 
+    // The stripe as two 32-byte halves: streamed from memory at an address
+    // that is not a multiple of 64, single 64-byte loads run at a fraction of
+    // the speed on some processors, while the halves keep up with memory.
+    QUANDREL_AVX512_INLINE static __m512i LoadStripe(const std::uint8_t* p) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        return _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
+    }
+
     QUANDREL_AVX512_INLINE void Accumulate(const std::uint8_t* p, const std::uint8_t* secret) {
-        const __m512i data = Load(p);
+        const __m512i data = LoadStripe(p);
         const __m512i keyed = _mm512_xor_si512(data, Load(secret));
         const __m512i high = _mm512_srli_epi64(keyed, 32);
         const __m512i product = _mm512_mul_epu32(keyed, high);

@@ -1,6 +1,7 @@
 // The table itself, and the conventions every computed row must keep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "digest_support.h"
@@ -30,8 +31,23 @@ const Sizes kSizes[] = {
     {24, 24, 32, 128, 172},  {25, 25, 16, 128, 172},  {26, 26, 20, 128, 172},
     {27, 27, 24, 128, 172},  {28, 28, 28, 128, 172},  {29, 29, 32, 128, 172},
     {30, 30, 16, 128, 172},  {31, 31, 20, 128, 172},  {32, 32, 24, 128, 172},
-    {33, 33, 28, 128, 172},  {34, 34, 32, 128, 172},  {35, 75, 1, 1, 1},
+    {33, 33, 28, 128, 172},  {34, 34, 32, 128, 172},  {35, 46, 1, 1, 1},
+    {47, 47, 8, 1, 336},     {48, 48, 16, 1, 336},    {49, 49, 8, 1, 72},
+    {50, 75, 1, 1, 1},
 };
+
+// The rows that compute: the first 35, then XXH3-64, XXH128 and XXH64.
+std::vector<AlgorithmId> ExpectedComputedRows() {
+    std::vector<AlgorithmId> rows;
+    for (AlgorithmId id = 0; id < 35; ++id) rows.push_back(id);
+    for (AlgorithmId id : {47u, 48u, 49u}) rows.push_back(id);
+    return rows;
+}
+
+bool IsComputed(AlgorithmId id) {
+    const std::vector<AlgorithmId> rows = ExpectedComputedRows();
+    return std::find(rows.begin(), rows.end(), id) != rows.end();
+}
 
 TEST(AlgorithmTable, EveryRowHasItsSizesAndSevenOperations) {
     AlgorithmId next = 0;
@@ -53,6 +69,7 @@ TEST(AlgorithmTable, EveryRowHasItsSizesAndSevenOperations) {
 
 TEST(AlgorithmTable, EmptySlotsWriteNothing) {
     for (AlgorithmId id = 35; id < digest::AlgorithmCount; ++id) {
+        if (IsComputed(id)) continue;
         const digest::AlgorithmDescriptor& row = AlgorithmTable[id];
         testsupport::AnyContext ctx;
         std::memset(&ctx, 0x5a, sizeof ctx);
@@ -82,8 +99,7 @@ std::vector<AlgorithmId> ComputedRows() {
 }
 
 TEST(AlgorithmTable, EveryRowBeforeTheEmptySlotsIsComputed) {
-    EXPECT_EQ(ComputedRows().size(), 35u);
-    for (std::size_t i = 0; i < ComputedRows().size(); ++i) EXPECT_EQ(ComputedRows()[i], i);
+    EXPECT_EQ(ComputedRows(), ExpectedComputedRows());
 }
 
 // The table is made from the descriptions: each sits at the row it names,
