@@ -175,9 +175,8 @@ void RegisterPeers() {
 #if QUANDREL_HAVE_XXHASH
     Register("libxxhash", "XXH3-64",
              [](const std::uint8_t* p, std::size_t size) { return XXH3_64bits(p, size); });
-    Register("libxxhash", "XXH128", [](const std::uint8_t* p, std::size_t size) {
-        return XXH3_128bits(p, size).low64;
-    });
+    Register("libxxhash", "XXH128",
+             [](const std::uint8_t* p, std::size_t size) { return XXH3_128bits(p, size).low64; });
     Register("libxxhash", "XXH64",
              [](const std::uint8_t* p, std::size_t size) { return XXH64(p, size, 0); });
 #endif

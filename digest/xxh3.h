@@ -21,8 +21,8 @@ struct Xxh3Context {
     // the last 64 bytes accumulated lie at its end, for a final stripe that
     // reaches back before the held bytes.
     std::uint8_t buffer[256];
-    std::uint8_t total[8];        // bytes absorbed since Init, modulo 2^64, little-endian
-    std::uint8_t held[4];         // bytes held in the buffer, little-endian
+    std::uint8_t total[8];          // bytes absorbed since Init, modulo 2^64, little-endian
+    std::uint8_t held[4];           // bytes held in the buffer, little-endian
     std::uint8_t stripeInBlock[4];  // stripes accumulated since the last scramble
 };
 
@@ -44,8 +44,7 @@ void Xxh3StripesPortable(std::uint64_t acc[8], const std::uint8_t* stripes, std:
 
 inline constexpr AlgorithmDescription Xxh3_64Algorithm =
     detail::Describe<Xxh3Context, Xxh3Init, Xxh3Update, Xxh3_64Final, Xxh3_64Calculate>(
-        {47, "XXH3-64", "xxh3", "XXH3", 8, 1, HexForm::InPlace, /*offersHmac*/ false},
-        Xxh3Kernels);
+        {47, "XXH3-64", "xxh3", "XXH3", 8, 1, HexForm::InPlace, /*offersHmac*/ false}, Xxh3Kernels);
 inline constexpr AlgorithmDescription Xxh128Algorithm =
     detail::Describe<Xxh3Context, Xxh3Init, Xxh3Update, Xxh128Final, Xxh128Calculate>(
         {48, "XXH128", "xxh128", "XXH128", 16, 1, HexForm::InPlace, /*offersHmac*/ false},

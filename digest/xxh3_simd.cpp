@@ -37,7 +37,9 @@ struct Sse2 {
         for (int i = 0; i < 4; ++i) acc[i] = Load(from + 2 * i);
     }
     QUANDREL_SSE2_INLINE void Store(std::uint64_t* to) const {
-        for (int i = 0; i < 4; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * i), acc[i]);
+        for (int i = 0; i < 4; ++i) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * i), acc[i]);
+        }
     }
 
     QUANDREL_SSE2_INLINE static __m128i Load(const void* p) {
@@ -148,25 +150,25 @@ struct Avx512 {
 // The loop every form shares: stripes up to the end of the block in progress,
 // then whole blocks, then the stripes of a block begun. A macro, since each
 // copy needs its own target for the vector code to inline into it.
-#define QUANDREL_XXH3_STRIPES(Name, Target, Vectors)                                         \
-    Target void Name(std::uint64_t acc[8], const std::uint8_t* p, std::size_t count,          \
-                     std::size_t stripeInBlock) {                                             \
-        Vectors v(acc);                                                                       \
-        for (; count > 0 && stripeInBlock != 0; --count, p += kStripe) {                      \
-            v.Accumulate(p, StripeSecret(stripeInBlock));                                     \
-            if (++stripeInBlock == kStripesPerBlock) {                                        \
-                v.Scramble();                                                                 \
-                stripeInBlock = 0;                                                            \
-            }                                                                                 \
-        }                                                                                     \
-        for (; count >= kStripesPerBlock; count -= kStripesPerBlock) {                        \
-            for (std::size_t n = 0; n < kStripesPerBlock; ++n, p += kStripe) {                \
-                v.Accumulate(p, StripeSecret(n));                                             \
-            }                                                                                 \
-            v.Scramble();                                                                     \
-        }                                                                                     \
+#define QUANDREL_XXH3_STRIPES(Name, Target, Vectors)                                            \
+    Target void Name(std::uint64_t acc[8], const std::uint8_t* p, std::size_t count,            \
+                     std::size_t stripeInBlock) {                                               \
+        Vectors v(acc);                                                                         \
+        for (; count > 0 && stripeInBlock != 0; --count, p += kStripe) {                        \
+            v.Accumulate(p, StripeSecret(stripeInBlock));                                       \
+            if (++stripeInBlock == kStripesPerBlock) {                                          \
+                v.Scramble();                                                                   \
+                stripeInBlock = 0;                                                              \
+            }                                                                                   \
+        }                                                                                       \
+        for (; count >= kStripesPerBlock; count -= kStripesPerBlock) {                          \
+            for (std::size_t n = 0; n < kStripesPerBlock; ++n, p += kStripe) {                  \
+                v.Accumulate(p, StripeSecret(n));                                               \
+            }                                                                                   \
+            v.Scramble();                                                                       \
+        }                                                                                       \
         for (std::size_t n = 0; n < count; ++n, p += kStripe) v.Accumulate(p, StripeSecret(n)); \
-        v.Store(acc);                                                                         \
+        v.Store(acc);                                                                           \
     }
 
 QUANDREL_XXH3_STRIPES(StripesSse2, QUANDREL_SSE2_TARGET, Sse2)

@@ -38,8 +38,7 @@ std::uint64_t Finish(const std::uint64_t lanes[4], std::uint64_t total, const st
                      std::size_t length) {
     std::uint64_t h;
     if (total >= kStripe) {
-        h = Rotl64(lanes[0], 1) + Rotl64(lanes[1], 7) + Rotl64(lanes[2], 12) +
-            Rotl64(lanes[3], 18);
+        h = Rotl64(lanes[0], 1) + Rotl64(lanes[1], 7) + Rotl64(lanes[2], 12) + Rotl64(lanes[3], 18);
         for (int i = 0; i < 4; ++i) h = MergeLane(h, lanes[i]);
     } else {
         h = kPrime5;

@@ -22,8 +22,8 @@ using digest::DetectCpuFeatures;
 using kernels::UsingKernel;
 
 std::vector<bool> Flags(const CpuFeatures& f) {
-    return {f.sse2,    f.ssse3,   f.sse41,    f.pclmul,   f.sha,        f.avx2,       f.bmi1,   f.bmi2,
-            f.avx512f, f.avx512bw, f.avx512vl, f.avx512vbmi, f.avx512vnni, f.vpclmul};
+    return {f.sse2, f.ssse3,   f.sse41,    f.pclmul,   f.sha,        f.avx2,       f.bmi1,
+            f.bmi2, f.avx512f, f.avx512bw, f.avx512vl, f.avx512vbmi, f.avx512vnni, f.vpclmul};
 }
 
 bool Portable() {
