@@ -1,5 +1,5 @@
-// The peers of the throughput benchmark: OpenSSL, Crypto++, librhash, zlib and
-// ISA-L, each where this build found it.
+// The peers of the throughput benchmark: OpenSSL, Crypto++, librhash, zlib,
+// ISA-L and libxxhash, each where this build found it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -31,6 +31,9 @@
 #endif
 #if QUANDREL_HAVE_ZLIB
 #include <zlib.h>
+#endif
+#if QUANDREL_HAVE_XXHASH
+#include <xxhash.h>
 #endif
 #if QUANDREL_HAVE_ISAL
 #include <immintrin.h>
@@ -174,6 +177,14 @@ void RegisterPeers() {
              [](const std::uint8_t* p, std::size_t size) { return crc32(0, p, uInt(size)); });
     Register("zlib", "Adler-32",
              [](const std::uint8_t* p, std::size_t size) { return adler32(1, p, uInt(size)); });
+#endif
+#if QUANDREL_HAVE_XXHASH
+    Register("libxxhash", "XXH3-64",
+             [](const std::uint8_t* p, std::size_t size) { return XXH3_64bits(p, size); });
+    Register("libxxhash", "XXH128",
+             [](const std::uint8_t* p, std::size_t size) { return XXH3_128bits(p, size).low64; });
+    Register("libxxhash", "XXH64",
+             [](const std::uint8_t* p, std::size_t size) { return XXH64(p, size, 0); });
 #endif
 #if QUANDREL_HAVE_ISAL
     Register("ISA-L", "CRC-32", Cleared([](const std::uint8_t* p, std::size_t size) {

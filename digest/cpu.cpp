@@ -35,6 +35,7 @@ __attribute__((target("xsave"))) std::uint64_t EnabledRegisterState() { return _
 CpuFeatures Detect() {
     CpuFeatures f;
     const CpuidLeaf basic = Cpuid(1, 0);
+    f.sse2 = Bit(basic.edx, 26);
     f.ssse3 = Bit(basic.ecx, 9);
     f.sse41 = Bit(basic.ecx, 19);
     f.sse42 = Bit(basic.ecx, 20);

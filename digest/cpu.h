@@ -13,6 +13,7 @@ namespace digest {
 // Each flag is set only when both the processor and the operating system
 // support it (the AVX and AVX-512 register state is saved across switches).
 struct CpuFeatures {
+    bool sse2 = false;  // every x86-64 processor has it
     bool ssse3 = false;
     bool sse41 = false;
     bool sse42 = false;  // the crc32 instruction (CRC-32C)

@@ -30,6 +30,8 @@
 #include "tiger.h"
 #include "tiger_tree.h"
 #include "whirlpool.h"
+#include "xxh3.h"
+#include "xxh64.h"
 
 namespace digest {
 
@@ -48,6 +50,7 @@ inline constexpr const AlgorithmDescription* ComputedAlgorithms[] = {
     &HavalAlgorithm<4, 28>, &HavalAlgorithm<4, 32>, &HavalAlgorithm<5, 16>, &HavalAlgorithm<5, 20>,
     &HavalAlgorithm<5, 24>, &HavalAlgorithm<5, 28>, &HavalAlgorithm<5, 32>,
     &Sha224Algorithm,       &Sha512t224Algorithm,   &Sha512t256Algorithm,
+    &Xxh3_64Algorithm,      &Xxh128Algorithm,       &Xxh64Algorithm,
     &Crc32cAlgorithm,       &Crc64Algorithm,
 };
 
@@ -76,6 +79,9 @@ constexpr AlgorithmId Whirlpool = WhirlpoolAlgorithm.row;
 constexpr AlgorithmId Sha224 = Sha224Algorithm.row;
 constexpr AlgorithmId Sha512t224 = Sha512t224Algorithm.row;
 constexpr AlgorithmId Sha512t256 = Sha512t256Algorithm.row;
+constexpr AlgorithmId Xxh3_64 = Xxh3_64Algorithm.row;
+constexpr AlgorithmId Xxh128 = Xxh128Algorithm.row;
+constexpr AlgorithmId Xxh64 = Xxh64Algorithm.row;
 constexpr AlgorithmId Crc32c = Crc32cAlgorithm.row;
 constexpr AlgorithmId Crc64 = Crc64Algorithm.row;
 // HAVAL with 3, 4 or 5 passes and a digest of 16, 20, 24, 28 or 32 bytes.

@@ -22,8 +22,9 @@ using digest::DetectCpuFeatures;
 using kernels::UsingKernel;
 
 std::vector<bool> Flags(const CpuFeatures& f) {
-    return {f.ssse3,   f.sse41,    f.pclmul,   f.sha,        f.avx2,       f.bmi1,    f.bmi2,
-            f.avx512f, f.avx512bw, f.avx512vl, f.avx512vbmi, f.avx512vnni, f.vpclmul, f.sse42};
+    return {f.sse2,     f.ssse3,    f.sse41,    f.pclmul,     f.sha,        f.avx2,
+            f.bmi1,     f.bmi2,     f.avx512f,  f.avx512bw,   f.avx512vl,   f.avx512vbmi,
+            f.avx512vnni, f.vpclmul, f.sse42};
 }
 
 bool Portable() {
@@ -49,6 +50,7 @@ TEST(CpuFeatures, StartupFeaturesFollowTheEnvironment) {
 TEST(CpuFeatures, AgreesWithTheCompilerRuntime) {
     __builtin_cpu_init();
     const CpuFeatures f = DetectCpuFeatures(nullptr);
+    EXPECT_EQ(f.sse2, bool(__builtin_cpu_supports("sse2")));
     EXPECT_EQ(f.ssse3, bool(__builtin_cpu_supports("ssse3")));
     EXPECT_EQ(f.sse41, bool(__builtin_cpu_supports("sse4.1")));
     EXPECT_EQ(f.sse42, bool(__builtin_cpu_supports("sse4.2")));
@@ -90,9 +92,10 @@ std::vector<std::uint8_t> RandomBytes(std::mt19937& rng, std::size_t n) {
 }
 
 // A record in a state the algorithm can reach: any bytes, except that both
-// Adler-32 sums stay below 65521.
+// Adler-32 sums stay below 65521, and that an XXH3 record holds 1 to 256
+// bytes of a stream past its short forms, at one of the 16 stripes of a block.
 struct Record {
-    std::uint8_t bytes[256];
+    std::uint8_t bytes[1024];
 };
 
 Record AnyRecord(const AlgorithmDescription& a, std::mt19937& rng) {
@@ -103,6 +106,16 @@ Record AnyRecord(const AlgorithmDescription& a, std::mt19937& rng) {
         const std::uint8_t sums[4] = {std::uint8_t(s1), std::uint8_t(s1 >> 8), std::uint8_t(s2),
                                       std::uint8_t(s2 >> 8)};
         std::memcpy(r.bytes, sums, 4);
+    }
+    if (a.kernels == digest::Xxh3Kernels) {
+        auto* ctx = reinterpret_cast<digest::Xxh3Context*>(r.bytes);
+        ctx->total[1] |= 0x10;  // at least 4096 bytes absorbed
+        const std::uint32_t held = 1 + rng() % 256, stripe = rng() % 16;
+        std::memset(ctx->held, 0, sizeof ctx->held);
+        std::memset(ctx->stripeInBlock, 0, sizeof ctx->stripeInBlock);
+        ctx->held[0] = std::uint8_t(held);
+        ctx->held[1] = std::uint8_t(held >> 8);
+        ctx->stripeInBlock[0] = std::uint8_t(stripe);
     }
     return r;
 }

@@ -1,6 +1,7 @@
 // The table itself, and the conventions every computed row must keep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "digest_support.h"
@@ -31,9 +32,26 @@ const Sizes kSizes[] = {
     {27, 27, 24, 128, 172},  {28, 28, 28, 128, 172},  {29, 29, 32, 128, 172},
     {30, 30, 16, 128, 172},  {31, 31, 20, 128, 172},  {32, 32, 24, 128, 172},
     {33, 33, 28, 128, 172},  {34, 34, 32, 128, 172},  {35, 35, 28, 64, 104},
-    {36, 36, 28, 128, 208},  {37, 37, 32, 128, 208},  {38, 49, 1, 1, 1},
+    {36, 36, 28, 128, 208},  {37, 37, 32, 128, 208},  {38, 46, 1, 1, 1},
+    {47, 47, 8, 1, 336},     {48, 48, 16, 1, 336},    {49, 49, 8, 1, 72},
     {50, 50, 4, 1, 4},       {51, 51, 8, 1, 8},       {52, 75, 1, 1, 1},
 };
+
+// The rows that compute, in row order: every row above but the empty slots,
+// whose sizes are all 1.
+std::vector<AlgorithmId> ExpectedComputedRows() {
+    std::vector<AlgorithmId> rows;
+    for (const Sizes& s : kSizes) {
+        if (s.digestSize == 1 && s.blockSize == 1 && s.contextSize == 1) continue;
+        for (AlgorithmId id = s.first; id <= s.last; ++id) rows.push_back(id);
+    }
+    return rows;
+}
+
+bool IsComputed(AlgorithmId id) {
+    const std::vector<AlgorithmId> rows = ExpectedComputedRows();
+    return std::find(rows.begin(), rows.end(), id) != rows.end();
+}
 
 TEST(AlgorithmTable, EveryRowHasItsSizesAndSevenOperations) {
     AlgorithmId next = 0;
@@ -51,13 +69,6 @@ TEST(AlgorithmTable, EveryRowHasItsSizesAndSevenOperations) {
         next = s.last + 1;
     }
     EXPECT_EQ(next, digest::AlgorithmCount);
-}
-
-bool IsComputed(AlgorithmId id) {
-    for (const digest::AlgorithmDescription* a : digest::ComputedAlgorithms) {
-        if (a->row == id) return true;
-    }
-    return false;
 }
 
 TEST(AlgorithmTable, EmptySlotsWriteNothing) {
@@ -91,9 +102,8 @@ std::vector<AlgorithmId> ComputedRows() {
     return rows;
 }
 
-TEST(AlgorithmTable, EveryRowBeforeTheEmptySlotsIsComputed) {
-    ASSERT_GE(ComputedRows().size(), 35u);
-    for (std::size_t i = 0; i < 35; ++i) EXPECT_EQ(ComputedRows()[i], i);
+TEST(AlgorithmTable, ExactlyTheRowsWithSizesCompute) {
+    EXPECT_EQ(ComputedRows(), ExpectedComputedRows());
 }
 
 // The table is made from the descriptions: each sits at the row it names,

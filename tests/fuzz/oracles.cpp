@@ -22,6 +22,9 @@
 #if QUANDREL_HAVE_LIBRHASH
 #include <rhash.h>
 #endif
+#if QUANDREL_HAVE_XXHASH
+#include <xxhash.h>
+#endif
 
 namespace fuzzoracle {
 
@@ -109,6 +112,15 @@ std::string CryptoPp(const void* data, std::size_t length) {
 std::string Bytes32(unsigned long value, bool bigEndian) {
     std::string out(4, '\0');
     for (int i = 0; i < 4; ++i) out[bigEndian ? 3 - i : i] = char(value >> (8 * i));
+    return out;
+}
+#endif
+
+#if QUANDREL_HAVE_XXHASH
+// The xxHash values most significant byte first, as the rows write them.
+std::string BigEndian64(std::uint64_t value) {
+    std::string out(8, '\0');
+    for (int i = 0; i < 8; ++i) out[7 - i] = char(value >> (8 * i));
     return out;
 }
 #endif
@@ -232,6 +244,16 @@ std::optional<std::string> Digest(AlgorithmId row, const void* data, std::size_t
             if (rhash_msg(RHASH_TTH, data, length, out) != 0) std::abort();
             return std::string(reinterpret_cast<char*>(out), 24);
         }
+#endif
+#if QUANDREL_HAVE_XXHASH
+        case id::Xxh3_64:
+            return BigEndian64(XXH3_64bits(data, length));
+        case id::Xxh128: {
+            const XXH128_hash_t value = XXH3_128bits(data, length);
+            return BigEndian64(value.high64) + BigEndian64(value.low64);
+        }
+        case id::Xxh64:
+            return BigEndian64(XXH64(data, length, 0));
 #endif
         case id::Crc16Arc:
             return Crc16(data, length, true);
