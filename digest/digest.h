@@ -25,6 +25,7 @@
 #include "sha1.h"
 #include "sha256.h"
 #include "sha512.h"
+#include "sha3.h"
 #include "tiger.h"
 #include "tiger_tree.h"
 #include "whirlpool.h"
@@ -45,6 +46,8 @@ inline constexpr const AlgorithmDescription* ComputedAlgorithms[] = {
     &HavalAlgorithm<3, 32>, &HavalAlgorithm<4, 16>, &HavalAlgorithm<4, 20>, &HavalAlgorithm<4, 24>,
     &HavalAlgorithm<4, 28>, &HavalAlgorithm<4, 32>, &HavalAlgorithm<5, 16>, &HavalAlgorithm<5, 20>,
     &HavalAlgorithm<5, 24>, &HavalAlgorithm<5, 28>, &HavalAlgorithm<5, 32>,
+    &Sha3_224Algorithm,     &Sha3_256Algorithm,     &Sha3_384Algorithm,     &Sha3_512Algorithm,
+    &Shake128Algorithm,     &Shake256Algorithm,
 };
 
 // Row numbers of the algorithms the library computes.
@@ -69,6 +72,12 @@ constexpr AlgorithmId Crc16Ibm3740 = Crc16Ibm3740Algorithm.row;
 constexpr AlgorithmId Edonkey = EdonkeyAlgorithm.row;
 constexpr AlgorithmId TigerTree = TigerTreeAlgorithm.row;
 constexpr AlgorithmId Whirlpool = WhirlpoolAlgorithm.row;
+constexpr AlgorithmId Sha3_224 = Sha3_224Algorithm.row;
+constexpr AlgorithmId Sha3_256 = Sha3_256Algorithm.row;
+constexpr AlgorithmId Sha3_384 = Sha3_384Algorithm.row;
+constexpr AlgorithmId Sha3_512 = Sha3_512Algorithm.row;
+constexpr AlgorithmId Shake128 = Shake128Algorithm.row;
+constexpr AlgorithmId Shake256 = Shake256Algorithm.row;
 // HAVAL with 3, 4 or 5 passes and a digest of 16, 20, 24, 28 or 32 bytes.
 constexpr AlgorithmId Haval(std::uint32_t passes, std::uint32_t digestSize) {
     return detail::HavalRow(passes, digestSize);
