@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "adler32.h"
+#include "blake2.h"
 #include "crc16.h"
 #include "crc32.h"
 #include "description.h"
@@ -47,7 +48,7 @@ inline constexpr const AlgorithmDescription* ComputedAlgorithms[] = {
     &HavalAlgorithm<4, 28>, &HavalAlgorithm<4, 32>, &HavalAlgorithm<5, 16>, &HavalAlgorithm<5, 20>,
     &HavalAlgorithm<5, 24>, &HavalAlgorithm<5, 28>, &HavalAlgorithm<5, 32>,
     &Sha3_224Algorithm,     &Sha3_256Algorithm,     &Sha3_384Algorithm,     &Sha3_512Algorithm,
-    &Shake128Algorithm,     &Shake256Algorithm,
+    &Shake128Algorithm,     &Shake256Algorithm,     &Blake2bAlgorithm,      &Blake2sAlgorithm,
 };
 
 // Row numbers of the algorithms the library computes.
@@ -78,6 +79,8 @@ constexpr AlgorithmId Sha3_384 = Sha3_384Algorithm.row;
 constexpr AlgorithmId Sha3_512 = Sha3_512Algorithm.row;
 constexpr AlgorithmId Shake128 = Shake128Algorithm.row;
 constexpr AlgorithmId Shake256 = Shake256Algorithm.row;
+constexpr AlgorithmId Blake2b = Blake2bAlgorithm.row;
+constexpr AlgorithmId Blake2s = Blake2sAlgorithm.row;
 // HAVAL with 3, 4 or 5 passes and a digest of 16, 20, 24, 28 or 32 bytes.
 constexpr AlgorithmId Haval(std::uint32_t passes, std::uint32_t digestSize) {
     return detail::HavalRow(passes, digestSize);

@@ -1,0 +1,257 @@
+#include "blake2.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "blake2_constants.h"
+#include "blake2_kernels.h"
+#include "bytes.h"
+
+namespace digest {
+
+namespace {
+
+using detail::kBlake2bIv;
+using detail::kBlake2Sigma;
+using detail::kBlake2sIv;
+using detail::LoadLe32;
+using detail::LoadLe64;
+using detail::Rotr32;
+using detail::Rotr64;
+using detail::StoreLe32;
+using detail::StoreLe64;
+
+// The mixing function G on v[a], v[b], v[c], v[d] with message words x and y.
+#define BLAKE2_G(rotr, r1, r2, r3, r4, a, b, c, d, x, y) \
+    v[a] += v[b] + (x);                                 \
+    v[d] = rotr(v[d] ^ v[a], r1);                       \
+    v[c] += v[d];                                       \
+    v[b] = rotr(v[b] ^ v[c], r2);                       \
+    v[a] += v[b] + (y);                                 \
+    v[d] = rotr(v[d] ^ v[a], r3);                       \
+    v[c] += v[d];                                       \
+    v[b] = rotr(v[b] ^ v[c], r4);
+
+// One round: G on the columns, then on the diagonals.
+#define BLAKE2_ROUND(rotr, r1, r2, r3, r4, s)                                   \
+    BLAKE2_G(rotr, r1, r2, r3, r4, 0, 4, 8, 12, m[(s)[0]], m[(s)[1]])          \
+    BLAKE2_G(rotr, r1, r2, r3, r4, 1, 5, 9, 13, m[(s)[2]], m[(s)[3]])          \
+    BLAKE2_G(rotr, r1, r2, r3, r4, 2, 6, 10, 14, m[(s)[4]], m[(s)[5]])         \
+    BLAKE2_G(rotr, r1, r2, r3, r4, 3, 7, 11, 15, m[(s)[6]], m[(s)[7]])         \
+    BLAKE2_G(rotr, r1, r2, r3, r4, 0, 5, 10, 15, m[(s)[8]], m[(s)[9]])         \
+    BLAKE2_G(rotr, r1, r2, r3, r4, 1, 6, 11, 12, m[(s)[10]], m[(s)[11]])       \
+    BLAKE2_G(rotr, r1, r2, r3, r4, 2, 7, 8, 13, m[(s)[12]], m[(s)[13]])        \
+    BLAKE2_G(rotr, r1, r2, r3, r4, 3, 4, 9, 14, m[(s)[14]], m[(s)[15]])
+
+void Blake2bBlocksPortable(std::uint64_t* h, const std::uint8_t* block, std::size_t count,
+                           std::uint64_t counterLow, std::uint64_t counterHigh, bool last) {
+    for (; count > 0; --count, block += 128) {
+        std::uint64_t m[16], v[16];
+        for (int i = 0; i < 16; ++i) m[i] = LoadLe64(block + 8 * i);
+        for (int i = 0; i < 8; ++i) {
+            v[i] = h[i];
+            v[i + 8] = kBlake2bIv[i];
+        }
+        v[12] ^= counterLow;
+        v[13] ^= counterHigh;
+        if (last && count == 1) v[14] = ~v[14];
+#pragma GCC unroll 12
+        for (int r = 0; r < 12; ++r) {
+            BLAKE2_ROUND(Rotr64, 32, 24, 16, 63, kBlake2Sigma[r])
+        }
+        for (int i = 0; i < 8; ++i) h[i] ^= v[i] ^ v[i + 8];
+        counterLow += 128;
+        counterHigh += counterLow < 128;
+    }
+}
+
+void Blake2sBlocksPortable(std::uint32_t* h, const std::uint8_t* block, std::size_t count,
+                           std::uint64_t counter, bool last) {
+    for (; count > 0; --count, block += 64) {
+        std::uint32_t m[16], v[16];
+        for (int i = 0; i < 16; ++i) m[i] = LoadLe32(block + 4 * i);
+        for (int i = 0; i < 8; ++i) {
+            v[i] = h[i];
+            v[i + 8] = kBlake2sIv[i];
+        }
+        v[12] ^= std::uint32_t(counter);
+        v[13] ^= std::uint32_t(counter >> 32);
+        if (last && count == 1) v[14] = ~v[14];
+#pragma GCC unroll 10
+        for (int r = 0; r < 10; ++r) {
+            BLAKE2_ROUND(Rotr32, 16, 12, 8, 7, kBlake2Sigma[r])
+        }
+        for (int i = 0; i < 8; ++i) h[i] ^= v[i] ^ v[i + 8];
+        counter += 64;
+    }
+}
+
+#undef BLAKE2_ROUND
+#undef BLAKE2_G
+
+// Fastest first; the first one this processor runs is chosen.
+constexpr Kernel<Blake2bBlocks> kBlake2bKernels[] = {
+#ifdef QUANDREL_DIGEST_X86_64
+    {"AVX-512VL", Blake2bBlocksAvx512, Blake2Avx512Usable},
+    {"AVX2", Blake2bBlocksAvx2, Blake2Avx2Usable},
+#endif
+    {"portable", Blake2bBlocksPortable, Always},
+};
+KernelSlot<Blake2bBlocks, std::size(kBlake2bKernels)> blake2bKernels(kBlake2bKernels);
+
+constexpr Kernel<Blake2sBlocks> kBlake2sKernels[] = {
+#ifdef QUANDREL_DIGEST_X86_64
+    {"AVX-512VL", Blake2sBlocksAvx512, Blake2Avx512Usable},
+    {"SSE4.1", Blake2sBlocksSse41, Blake2Sse41Usable},
+#endif
+    {"portable", Blake2sBlocksPortable, Always},
+};
+KernelSlot<Blake2sBlocks, std::size(kBlake2sKernels)> blake2sKernels(kBlake2sKernels);
+
+// The two variants as the shared buffering sees them.
+struct Blake2b {
+    using Context = Blake2bContext;
+    using Word = std::uint64_t;
+    static constexpr std::size_t kBlock = 128;
+    static constexpr std::size_t kDigest = 64;
+    static const Word* Iv() { return kBlake2bIv; }
+    static Word Load(const std::uint8_t* p) { return LoadLe64(p); }
+    static void Store(std::uint8_t* p, Word w) { StoreLe64(p, w); }
+    // The 128-bit count: low and high halves.
+    struct Count {
+        std::uint64_t low, high;
+    };
+    static Count LoadCount(const Context* ctx) {
+        return {LoadLe64(ctx->count), LoadLe64(ctx->count + 8)};
+    }
+    static void StoreCount(Context* ctx, Count c) {
+        StoreLe64(ctx->count, c.low);
+        StoreLe64(ctx->count + 8, c.high);
+    }
+    static Count Add(Count c, std::uint64_t n) {
+        c.low += n;
+        c.high += c.low < n;
+        return c;
+    }
+    static bool IsZero(Count c) { return (c.low | c.high) == 0; }
+    static void Compress(Word* h, const std::uint8_t* blocks, std::size_t count, Count counter,
+                         bool last) {
+        blake2bKernels.Get()(h, blocks, count, counter.low, counter.high, last);
+    }
+};
+
+struct Blake2s {
+    using Context = Blake2sContext;
+    using Word = std::uint32_t;
+    static constexpr std::size_t kBlock = 64;
+    static constexpr std::size_t kDigest = 32;
+    static const Word* Iv() { return kBlake2sIv; }
+    static Word Load(const std::uint8_t* p) { return LoadLe32(p); }
+    static void Store(std::uint8_t* p, Word w) { StoreLe32(p, w); }
+    struct Count {
+        std::uint64_t low;
+    };
+    static Count LoadCount(const Context* ctx) { return {LoadLe64(ctx->count)}; }
+    static void StoreCount(Context* ctx, Count c) { StoreLe64(ctx->count, c.low); }
+    static Count Add(Count c, std::uint64_t n) { return {c.low + n}; }
+    static bool IsZero(Count c) { return c.low == 0; }
+    static void Compress(Word* h, const std::uint8_t* blocks, std::size_t count, Count counter,
+                         bool last) {
+        blake2sKernels.Get()(h, blocks, count, counter.low, last);
+    }
+};
+
+// Bytes in the buffer: a whole block is kept back until more data arrives.
+template <class V>
+std::size_t Buffered(typename V::Count count) {
+    if (V::IsZero(count)) return 0;
+    return std::size_t((count.low - 1) % V::kBlock) + 1;
+}
+
+template <class V>
+void Initialise(typename V::Context* ctx) {
+    // Parameter block: digest length, no key, fan-out 1, depth 1.
+    typename V::Word h[8];
+    std::memcpy(h, V::Iv(), sizeof h);
+    h[0] ^= 0x01010000 ^ typename V::Word(V::kDigest);
+    for (int i = 0; i < 8; ++i) V::Store(ctx->state + sizeof h[0] * i, h[i]);
+    std::memset(ctx->count, 0, sizeof ctx->count);
+}
+
+template <class V>
+void Absorb(typename V::Context* ctx, const void* data, std::size_t length) {
+    constexpr std::size_t B = V::kBlock;
+    if (length == 0) return;
+    const auto* in = static_cast<const std::uint8_t*>(data);
+    const typename V::Count before = V::LoadCount(ctx);
+    const std::size_t used = Buffered<V>(before);
+    V::StoreCount(ctx, V::Add(before, length));
+    if (length <= B - used) {
+        std::memcpy(ctx->buffer + used, in, length);
+        return;
+    }
+
+    typename V::Word h[8];
+    for (int i = 0; i < 8; ++i) h[i] = V::Load(ctx->state + sizeof h[0] * i);
+    // The counter of the next block to compress: the bytes before the
+    // buffered ones, plus one block.
+    typename V::Count counter = V::Add(before, B - used);
+    if (used > 0) {
+        const std::size_t room = B - used;
+        std::memcpy(ctx->buffer + used, in, room);
+        V::Compress(h, ctx->buffer, 1, counter, false);
+        counter = V::Add(counter, B);
+        in += room;
+        length -= room;
+    }
+    // At least one byte stays behind.
+    const std::size_t whole = (length - 1) / B;
+    if (whole > 0) V::Compress(h, in, whole, counter, false);
+    in += whole * B;
+    length -= whole * B;
+    std::memcpy(ctx->buffer, in, length);
+    for (int i = 0; i < 8; ++i) V::Store(ctx->state + sizeof h[0] * i, h[i]);
+}
+
+template <class V>
+void Finish(typename V::Context* ctx, std::uint8_t* digest) {
+    const typename V::Count count = V::LoadCount(ctx);
+    const std::size_t used = Buffered<V>(count);
+    std::memset(ctx->buffer + used, 0, V::kBlock - used);
+    typename V::Word h[8];
+    for (int i = 0; i < 8; ++i) h[i] = V::Load(ctx->state + sizeof h[0] * i);
+    V::Compress(h, ctx->buffer, 1, count, true);
+    for (int i = 0; i < 8; ++i) V::Store(digest + sizeof h[0] * i, h[i]);
+    Initialise<V>(ctx);
+}
+
+}  // namespace
+
+KernelChoice* Blake2bKernels() { return &blake2bKernels; }
+KernelChoice* Blake2sKernels() { return &blake2sKernels; }
+
+void Blake2bInit(Blake2bContext* ctx) { Initialise<Blake2b>(ctx); }
+void Blake2bUpdate(Blake2bContext* ctx, const void* data, std::uint32_t length) {
+    Absorb<Blake2b>(ctx, data, length);
+}
+void Blake2bFinal(Blake2bContext* ctx, std::uint8_t digest[64]) { Finish<Blake2b>(ctx, digest); }
+void Blake2bCalculate(std::uint8_t digest[64], const void* data, std::uint32_t length) {
+    Blake2bContext ctx;
+    Blake2bInit(&ctx);
+    Blake2bUpdate(&ctx, data, length);
+    Blake2bFinal(&ctx, digest);
+}
+
+void Blake2sInit(Blake2sContext* ctx) { Initialise<Blake2s>(ctx); }
+void Blake2sUpdate(Blake2sContext* ctx, const void* data, std::uint32_t length) {
+    Absorb<Blake2s>(ctx, data, length);
+}
+void Blake2sFinal(Blake2sContext* ctx, std::uint8_t digest[32]) { Finish<Blake2s>(ctx, digest); }
+void Blake2sCalculate(std::uint8_t digest[32], const void* data, std::uint32_t length) {
+    Blake2sContext ctx;
+    Blake2sInit(&ctx);
+    Blake2sUpdate(&ctx, data, length);
+    Blake2sFinal(&ctx, digest);
+}
+
+}  // namespace digest
