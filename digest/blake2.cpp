@@ -5,6 +5,7 @@
 
 #include "blake2_constants.h"
 #include "blake2_kernels.h"
+#include "blake2_rounds.h"
 #include "bytes.h"
 
 namespace digest {
@@ -12,88 +13,26 @@ namespace digest {
 namespace {
 
 using detail::kBlake2bIv;
-using detail::kBlake2Sigma;
 using detail::kBlake2sIv;
 using detail::LoadLe32;
 using detail::LoadLe64;
-using detail::Rotr32;
-using detail::Rotr64;
 using detail::StoreLe32;
 using detail::StoreLe64;
 
-// The mixing function G on v[a], v[b], v[c], v[d] with message words x and y.
-#define BLAKE2_G(rotr, r1, r2, r3, r4, a, b, c, d, x, y) \
-    v[a] += v[b] + (x);                                 \
-    v[d] = rotr(v[d] ^ v[a], r1);                       \
-    v[c] += v[d];                                       \
-    v[b] = rotr(v[b] ^ v[c], r2);                       \
-    v[a] += v[b] + (y);                                 \
-    v[d] = rotr(v[d] ^ v[a], r3);                       \
-    v[c] += v[d];                                       \
-    v[b] = rotr(v[b] ^ v[c], r4);
-
-// One round: G on the columns, then on the diagonals.
-#define BLAKE2_ROUND(rotr, r1, r2, r3, r4, s)                                   \
-    BLAKE2_G(rotr, r1, r2, r3, r4, 0, 4, 8, 12, m[(s)[0]], m[(s)[1]])          \
-    BLAKE2_G(rotr, r1, r2, r3, r4, 1, 5, 9, 13, m[(s)[2]], m[(s)[3]])          \
-    BLAKE2_G(rotr, r1, r2, r3, r4, 2, 6, 10, 14, m[(s)[4]], m[(s)[5]])         \
-    BLAKE2_G(rotr, r1, r2, r3, r4, 3, 7, 11, 15, m[(s)[6]], m[(s)[7]])         \
-    BLAKE2_G(rotr, r1, r2, r3, r4, 0, 5, 10, 15, m[(s)[8]], m[(s)[9]])         \
-    BLAKE2_G(rotr, r1, r2, r3, r4, 1, 6, 11, 12, m[(s)[10]], m[(s)[11]])       \
-    BLAKE2_G(rotr, r1, r2, r3, r4, 2, 7, 8, 13, m[(s)[12]], m[(s)[13]])        \
-    BLAKE2_G(rotr, r1, r2, r3, r4, 3, 4, 9, 14, m[(s)[14]], m[(s)[15]])
-
-void Blake2bBlocksPortable(std::uint64_t* h, const std::uint8_t* block, std::size_t count,
+void Blake2bBlocksPortable(std::uint64_t* h, const std::uint8_t* blocks, std::size_t count,
                            std::uint64_t counterLow, std::uint64_t counterHigh, bool last) {
-    for (; count > 0; --count, block += 128) {
-        std::uint64_t m[16], v[16];
-        for (int i = 0; i < 16; ++i) m[i] = LoadLe64(block + 8 * i);
-        for (int i = 0; i < 8; ++i) {
-            v[i] = h[i];
-            v[i + 8] = kBlake2bIv[i];
-        }
-        v[12] ^= counterLow;
-        v[13] ^= counterHigh;
-        if (last && count == 1) v[14] = ~v[14];
-#pragma GCC unroll 12
-        for (int r = 0; r < 12; ++r) {
-            BLAKE2_ROUND(Rotr64, 32, 24, 16, 63, kBlake2Sigma[r])
-        }
-        for (int i = 0; i < 8; ++i) h[i] ^= v[i] ^ v[i + 8];
-        counterLow += 128;
-        counterHigh += counterLow < 128;
-    }
+    detail::Blake2bCompress(h, blocks, count, counterLow, counterHigh, last);
 }
 
-void Blake2sBlocksPortable(std::uint32_t* h, const std::uint8_t* block, std::size_t count,
+void Blake2sBlocksPortable(std::uint32_t* h, const std::uint8_t* blocks, std::size_t count,
                            std::uint64_t counter, bool last) {
-    for (; count > 0; --count, block += 64) {
-        std::uint32_t m[16], v[16];
-        for (int i = 0; i < 16; ++i) m[i] = LoadLe32(block + 4 * i);
-        for (int i = 0; i < 8; ++i) {
-            v[i] = h[i];
-            v[i + 8] = kBlake2sIv[i];
-        }
-        v[12] ^= std::uint32_t(counter);
-        v[13] ^= std::uint32_t(counter >> 32);
-        if (last && count == 1) v[14] = ~v[14];
-#pragma GCC unroll 10
-        for (int r = 0; r < 10; ++r) {
-            BLAKE2_ROUND(Rotr32, 16, 12, 8, 7, kBlake2Sigma[r])
-        }
-        for (int i = 0; i < 8; ++i) h[i] ^= v[i] ^ v[i + 8];
-        counter += 64;
-    }
+    detail::Blake2sCompress(h, blocks, count, counter, last);
 }
-
-#undef BLAKE2_ROUND
-#undef BLAKE2_G
 
 // Fastest first; the first one this processor runs is chosen.
 constexpr Kernel<Blake2bBlocks> kBlake2bKernels[] = {
 #ifdef QUANDREL_DIGEST_X86_64
-    {"AVX-512VL", Blake2bBlocksAvx512, Blake2Avx512Usable},
-    {"AVX2", Blake2bBlocksAvx2, Blake2Avx2Usable},
+    {"BMI2", Blake2bBlocksBmi2, Blake2Bmi2Usable},
 #endif
     {"portable", Blake2bBlocksPortable, Always},
 };
@@ -101,8 +40,7 @@ KernelSlot<Blake2bBlocks, std::size(kBlake2bKernels)> blake2bKernels(kBlake2bKer
 
 constexpr Kernel<Blake2sBlocks> kBlake2sKernels[] = {
 #ifdef QUANDREL_DIGEST_X86_64
-    {"AVX-512VL", Blake2sBlocksAvx512, Blake2Avx512Usable},
-    {"SSE4.1", Blake2sBlocksSse41, Blake2Sse41Usable},
+    {"BMI2", Blake2sBlocksBmi2, Blake2Bmi2Usable},
 #endif
     {"portable", Blake2sBlocksPortable, Always},
 };

@@ -250,7 +250,8 @@ TEST(Hmac, HexDigitsFollowTheFlag) {
 // operation before anything is written.
 TEST(Hmac, RefusedRowsWriteNothing) {
     const AlgorithmId refused[] = {digest::id::Crc32, digest::id::Adler32, digest::id::Edonkey,
-                                   15, 16, 18, 35, 75, 76, 77, 1000, 0xffffffff};
+                                   15, 16, 18, 35, 75, 76, 77, 1000, 0xffffffff,
+                                   digest::id::Shake128, digest::id::Shake256};
     for (AlgorithmId id : refused) {
         SCOPED_TRACE(id);
         AnyRecord record, untouched;

@@ -91,7 +91,7 @@ std::vector<std::uint8_t> RandomBytes(std::mt19937& rng, std::size_t n) {
 // A record in a state the algorithm can reach: any bytes, except that both
 // Adler-32 sums stay below 65521.
 struct Record {
-    std::uint8_t bytes[256];
+    std::uint8_t bytes[512];
 };
 
 Record AnyRecord(const AlgorithmDescription& a, std::mt19937& rng) {

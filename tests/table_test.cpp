@@ -30,7 +30,10 @@ const Sizes kSizes[] = {
     {24, 24, 32, 128, 172},  {25, 25, 16, 128, 172},  {26, 26, 20, 128, 172},
     {27, 27, 24, 128, 172},  {28, 28, 28, 128, 172},  {29, 29, 32, 128, 172},
     {30, 30, 16, 128, 172},  {31, 31, 20, 128, 172},  {32, 32, 24, 128, 172},
-    {33, 33, 28, 128, 172},  {34, 34, 32, 128, 172},  {35, 75, 1, 1, 1},
+    {33, 33, 28, 128, 172},  {34, 34, 32, 128, 172},  {35, 37, 1, 1, 1},
+    {38, 38, 28, 144, 352},  {39, 39, 32, 136, 344},  {40, 40, 48, 104, 312},
+    {41, 41, 64, 72, 280},   {42, 42, 32, 1, 376},    {43, 43, 64, 1, 344},
+    {44, 44, 64, 128, 208},  {45, 45, 32, 64, 104},   {46, 75, 1, 1, 1},
 };
 
 TEST(AlgorithmTable, EveryRowHasItsSizesAndSevenOperations) {
@@ -51,8 +54,16 @@ TEST(AlgorithmTable, EveryRowHasItsSizesAndSevenOperations) {
     EXPECT_EQ(next, digest::AlgorithmCount);
 }
 
+bool IsComputed(AlgorithmId id) {
+    for (const digest::AlgorithmDescription* a : digest::ComputedAlgorithms) {
+        if (a->row == id) return true;
+    }
+    return false;
+}
+
 TEST(AlgorithmTable, EmptySlotsWriteNothing) {
     for (AlgorithmId id = 35; id < digest::AlgorithmCount; ++id) {
+        if (IsComputed(id)) continue;
         const digest::AlgorithmDescriptor& row = AlgorithmTable[id];
         testsupport::AnyContext ctx;
         std::memset(&ctx, 0x5a, sizeof ctx);
@@ -81,9 +92,14 @@ std::vector<AlgorithmId> ComputedRows() {
     return rows;
 }
 
+// Rows 0 to 34 come first, in order; the rows added since lie from 35 on.
 TEST(AlgorithmTable, EveryRowBeforeTheEmptySlotsIsComputed) {
-    EXPECT_EQ(ComputedRows().size(), 35u);
-    for (std::size_t i = 0; i < ComputedRows().size(); ++i) EXPECT_EQ(ComputedRows()[i], i);
+    ASSERT_GE(ComputedRows().size(), 35u);
+    for (std::size_t i = 0; i < 35; ++i) EXPECT_EQ(ComputedRows()[i], i);
+    for (std::size_t i = 35; i < ComputedRows().size(); ++i) {
+        EXPECT_GE(ComputedRows()[i], 35u);
+        EXPECT_LT(ComputedRows()[i], 52u);
+    }
 }
 
 // The table is made from the descriptions: each sits at the row it names,
