@@ -1,9 +1,10 @@
 // The generic HMAC against OpenSSL's HMAC (MD5, MD4, SHA-1, SHA-2,
-// RIPEMD-160, Whirlpool) and Crypto++'s HMAC<> (Tiger, PANAMA, MD2,
+// RIPEMD-160, Whirlpool, SHA-3, BLAKE2) and Crypto++'s HMAC<> (Tiger, PANAMA, MD2,
 // RIPEMD-128, RIPEMD-256, RIPEMD-320) on random keys and messages in random
 // splits.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,6 +52,12 @@ const Oracle kOracles[] = {
     {"RIPEMD128", digest::id::Ripemd128, Library::CryptoPp},
     {"RIPEMD256", digest::id::Ripemd256, Library::CryptoPp},
     {"RIPEMD320", digest::id::Ripemd320, Library::CryptoPp},
+    {"SHA3-224", digest::id::Sha3_224, Library::OpenSsl},
+    {"SHA3-256", digest::id::Sha3_256, Library::OpenSsl},
+    {"SHA3-384", digest::id::Sha3_384, Library::OpenSsl},
+    {"SHA3-512", digest::id::Sha3_512, Library::OpenSsl},
+    {"BLAKE2B-512", digest::id::Blake2b, Library::OpenSsl},
+    {"BLAKE2S-256", digest::id::Blake2s, Library::OpenSsl},
 };
 
 void PrintTo(const Oracle& oracle, std::ostream* out) { *out << oracle.name; }
@@ -164,7 +171,11 @@ TEST_P(HmacOracle, RandomKeysAndMessages) {
 
 INSTANTIATE_TEST_SUITE_P(Oracles, HmacOracle, ::testing::ValuesIn(kOracles),
                          [](const ::testing::TestParamInfo<Oracle>& info) {
-                             return std::string(info.param.name);
+                             std::string name;  // "SHA3-224" as "SHA3224"
+                             for (const char* c = info.param.name; *c != '\0'; ++c) {
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             }
+                             return name;
                          });
 
 }  // namespace

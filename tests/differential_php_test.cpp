@@ -1,7 +1,7 @@
 // The rows PHP's hash extension also computes, against it: RIPEMD-128,
-// RIPEMD-256, RIPEMD-320, Whirlpool and the fifteen HAVALs, as digests and
-// as HMACs, on random messages of every length across the block boundaries
-// fed in random pieces. One php process answers every request, read from a
+// RIPEMD-256, RIPEMD-320, Whirlpool, the fifteen HAVALs and SHA3-224 to
+// SHA3-512, as digests and as HMACs, on random messages of every length
+// across the block boundaries fed in random pieces. One php process answers every request, read from a
 // file, so the comparison stays fast.
 #include <gtest/gtest.h>
 
@@ -39,6 +39,8 @@ const PhpAlgorithm kAlgorithms[] = {
     {"haval128,5", Haval(5, 16)},         {"haval160,5", Haval(5, 20)},
     {"haval192,5", Haval(5, 24)},         {"haval224,5", Haval(5, 28)},
     {"haval256,5", Haval(5, 32)},
+    {"sha3-224", digest::id::Sha3_224},   {"sha3-256", digest::id::Sha3_256},
+    {"sha3-384", digest::id::Sha3_384},   {"sha3-512", digest::id::Sha3_512},
 };
 
 // The digest or, with a key, the HMAC of a slice of the shared random bytes.

@@ -1,5 +1,5 @@
 // Every block function this processor can run, through its algorithm's
-// operations, against OpenSSL (SHA-1, SHA-256, SHA-384, SHA-512) and zlib
+// operations, against OpenSSL (SHA-1, SHA-2, SHA-3, SHAKE, BLAKE2) and zlib
 // (CRC-32, Adler-32), on random messages in random pieces.
 #include <gtest/gtest.h>
 
@@ -40,13 +40,25 @@ std::string BigEndian32(std::uint32_t value) {
 // The oracle's digest, in the row's raw byte order; empty when the oracle is
 // missing.
 std::string Oracle(const AlgorithmDescription& a, const std::string& message) {
-    const char* openSsl = a.row == digest::id::Sha1     ? "SHA1"
-                          : a.row == digest::id::Sha256 ? "SHA256"
-                          : a.row == digest::id::Sha384 ? "SHA384"
-                          : a.row == digest::id::Sha512 ? "SHA512"
-                                                        : nullptr;
+    const char* openSsl = a.row == digest::id::Sha1       ? "SHA1"
+                          : a.row == digest::id::Sha256   ? "SHA256"
+                          : a.row == digest::id::Sha384   ? "SHA384"
+                          : a.row == digest::id::Sha512   ? "SHA512"
+                          : a.row == digest::id::Sha3_224 ? "SHA3-224"
+                          : a.row == digest::id::Sha3_256 ? "SHA3-256"
+                          : a.row == digest::id::Sha3_384 ? "SHA3-384"
+                          : a.row == digest::id::Sha3_512 ? "SHA3-512"
+                          : a.row == digest::id::Blake2b  ? "BLAKE2B-512"
+                          : a.row == digest::id::Blake2s  ? "BLAKE2S-256"
+                                                          : nullptr;
+    const char* openSslXof = a.row == digest::id::Shake128   ? "SHAKE128"
+                             : a.row == digest::id::Shake256 ? "SHAKE256"
+                                                             : nullptr;
 #if QUANDREL_HAVE_OPENSSL
     if (openSsl != nullptr) return oracle::OpenSslDigest(openSsl, message.data(), message.size());
+    if (openSslXof != nullptr) {
+        return oracle::OpenSslXof(openSslXof, message.data(), message.size(), a.digestSize);
+    }
 #endif
 #if QUANDREL_HAVE_ZLIB
     const auto* bytes = reinterpret_cast<const Bytef*>(message.data());
@@ -58,6 +70,7 @@ std::string Oracle(const AlgorithmDescription& a, const std::string& message) {
     if (a.row == digest::id::Adler32) return BigEndian32(std::uint32_t(adler32(1, bytes, length)));
 #endif
     (void)openSsl;
+    (void)openSslXof;
     return {};
 }
 
