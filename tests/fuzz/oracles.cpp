@@ -52,18 +52,24 @@ public:
     const EVP_MD* Sha512() const { return fetched_[4]; }
     const EVP_MD* Ripemd160() const { return fetched_[5]; }
     const EVP_MD* Md4() const { return fetched_[6]; }
+    // SHA3-224, SHA3-256, SHA3-384, SHA3-512, SHAKE128, SHAKE256, BLAKE2b-512
+    // and BLAKE2s-256, in this order.
+    const EVP_MD* Sponge(int i) const { return fetched_[7 + i]; }
 
 private:
     OpenSsl()
         : legacy_(OSSL_PROVIDER_load(nullptr, "legacy")),
           default_(OSSL_PROVIDER_load(nullptr, "default")) {
-        const char* names[] = {"MD5", "SHA1", "SHA256", "SHA384", "SHA512", "RIPEMD160", "MD4"};
-        for (int i = 0; i < 7; ++i) fetched_[i] = EVP_MD_fetch(nullptr, names[i], nullptr);
+        const char* names[] = {"MD5",         "SHA1",       "SHA256",     "SHA384",
+                               "SHA512",      "RIPEMD160",  "MD4",        "SHA3-224",
+                               "SHA3-256",    "SHA3-384",   "SHA3-512",   "SHAKE128",
+                               "SHAKE256",    "BLAKE2B-512", "BLAKE2S-256"};
+        for (int i = 0; i < 15; ++i) fetched_[i] = EVP_MD_fetch(nullptr, names[i], nullptr);
     }
 
     OSSL_PROVIDER* legacy_;
     OSSL_PROVIDER* default_;
-    EVP_MD* fetched_[7];
+    EVP_MD* fetched_[15];
 };
 
 std::optional<std::string> Evp(const EVP_MD* md, const void* data, std::size_t length) {
@@ -72,6 +78,21 @@ std::optional<std::string> Evp(const EVP_MD* md, const void* data, std::size_t l
     unsigned int size = 0;
     if (EVP_Digest(data, length, out, &size, md, nullptr) != 1) std::abort();
     return std::string(reinterpret_cast<char*>(out), size);
+}
+
+// The first `size` bytes of an extendable output.
+std::optional<std::string> Xof(const EVP_MD* md, const void* data, std::size_t length,
+                               std::size_t size) {
+    if (md == nullptr) return std::nullopt;
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    std::string out(size, '\0');
+    if (ctx == nullptr || EVP_DigestInit_ex(ctx, md, nullptr) != 1 ||
+        EVP_DigestUpdate(ctx, data, length) != 1 ||
+        EVP_DigestFinalXOF(ctx, reinterpret_cast<unsigned char*>(&out[0]), size) != 1) {
+        std::abort();
+    }
+    EVP_MD_CTX_free(ctx);
+    return out;
 }
 
 // MD4 of the data up to one chunk; beyond it, MD4 of the chunks' digests.
@@ -160,6 +181,22 @@ std::optional<std::string> Digest(AlgorithmId row, const void* data, std::size_t
             return Evp(OpenSsl::Get().Md4(), data, length);
         case id::Edonkey:
             return ComposedMd4(data, length);
+        case id::Sha3_224:
+            return Evp(OpenSsl::Get().Sponge(0), data, length);
+        case id::Sha3_256:
+            return Evp(OpenSsl::Get().Sponge(1), data, length);
+        case id::Sha3_384:
+            return Evp(OpenSsl::Get().Sponge(2), data, length);
+        case id::Sha3_512:
+            return Evp(OpenSsl::Get().Sponge(3), data, length);
+        case id::Shake128:
+            return Xof(OpenSsl::Get().Sponge(4), data, length, 32);
+        case id::Shake256:
+            return Xof(OpenSsl::Get().Sponge(5), data, length, 64);
+        case id::Blake2b:
+            return Evp(OpenSsl::Get().Sponge(6), data, length);
+        case id::Blake2s:
+            return Evp(OpenSsl::Get().Sponge(7), data, length);
 #endif
 #if QUANDREL_HAVE_CRYPTOPP
         case id::Tiger:
