@@ -2,7 +2,8 @@
 // block function and the BMI1 one (the same code, compiled where ANDN
 // exists). The step tables are computed from their definitions: the rho
 // offsets by walking (x, y) -> (y, 2x + 3y), the round constants from the
-// degree-8 LFSR.
+// degree-8 LFSR. Theta's column parities of the next round are summed while
+// chi writes the lanes.
 #ifndef QUANDREL_DIGEST_KECCAK_ROUNDS_H
 #define QUANDREL_DIGEST_KECCAK_ROUNDS_H
 
@@ -19,6 +20,7 @@ namespace digest::detail {
 struct KeccakSteps {
     int rho[25];          // rotation of lane x + 5y
     int pi[25];           // where lane x + 5y goes: (y, 2x + 3y)
+    int from[25];         // the lane that pi brings to x + 5y
     std::uint64_t rc[24]; // the round constants
 };
 
@@ -44,6 +46,7 @@ constexpr KeccakSteps MakeKeccakSteps() {
     for (int i = 0; i < 25; ++i) {
         const int lx = i % 5, ly = i / 5;
         s.pi[i] = ly + 5 * ((2 * lx + 3 * ly) % 5);
+        s.from[s.pi[i]] = i;
     }
     for (int round = 0; round < 24; ++round) {
         for (int j = 0; j < 7; ++j) {
@@ -62,27 +65,41 @@ QUANDREL_KECCAK_INLINE std::uint64_t KeccakRotl(std::uint64_t v, int n) {
     return (v << n) | (v >> ((64 - n) & 63));
 }
 
-// One round: theta, rho and pi into b, chi back into a, iota.
-QUANDREL_KECCAK_INLINE void KeccakRound(std::uint64_t (&a)[25], std::uint64_t rc) {
-    std::uint64_t c[5], d[5], b[25];
-#pragma GCC unroll 5
-    for (int x = 0; x < 5; ++x) c[x] = a[x] ^ a[x + 5] ^ a[x + 10] ^ a[x + 15] ^ a[x + 20];
+// One round from the lanes `a`, whose column parities are `c`, into `e`,
+// leaving the parities of `e` in `c`. Each output row is made as soon as its
+// five rho-and-pi inputs are known, so few values are live at once.
+QUANDREL_KECCAK_INLINE void KeccakRound(const std::uint64_t (&a)[25], std::uint64_t (&e)[25],
+                                        std::uint64_t (&c)[5], std::uint64_t rc) {
+    std::uint64_t d[5];
 #pragma GCC unroll 5
     for (int x = 0; x < 5; ++x) d[x] = c[(x + 4) % 5] ^ KeccakRotl(c[(x + 1) % 5], 1);
-#pragma GCC unroll 25
-    for (int i = 0; i < 25; ++i) {
-        b[kKeccakSteps.pi[i]] = KeccakRotl(a[i] ^ d[i % 5], kKeccakSteps.rho[i]);
+#pragma GCC unroll 5
+    for (int y = 0; y < 5; ++y) {
+        std::uint64_t b[5];
+#pragma GCC unroll 5
+        for (int x = 0; x < 5; ++x) {
+            const int from = kKeccakSteps.from[x + 5 * y];
+            b[x] = KeccakRotl(a[from] ^ d[from % 5], kKeccakSteps.rho[from]);
+        }
+#pragma GCC unroll 5
+        for (int x = 0; x < 5; ++x) {
+            std::uint64_t lane = b[x] ^ (~b[(x + 1) % 5] & b[(x + 2) % 5]);
+            if (x + y == 0) lane ^= rc;
+            e[x + 5 * y] = lane;
+            c[x] = y == 0 ? lane : c[x] ^ lane;
+        }
     }
-#pragma GCC unroll 25
-    for (int i = 0; i < 25; ++i) {
-        const int row = i - i % 5;
-        a[i] = b[i] ^ (~b[row + (i + 1) % 5] & b[row + (i + 2) % 5]);
-    }
-    a[0] ^= rc;
 }
 
+// The 24 rounds, two at a time: from `a` into a second set of lanes and back.
 QUANDREL_KECCAK_INLINE void KeccakPermuteLanes(std::uint64_t (&a)[25]) {
-    for (int round = 0; round < 24; ++round) KeccakRound(a, kKeccakSteps.rc[round]);
+    std::uint64_t c[5], e[25];
+#pragma GCC unroll 5
+    for (int x = 0; x < 5; ++x) c[x] = a[x] ^ a[x + 5] ^ a[x + 10] ^ a[x + 15] ^ a[x + 20];
+    for (int round = 0; round < 24; round += 2) {
+        KeccakRound(a, e, c, kKeccakSteps.rc[round]);
+        KeccakRound(e, a, c, kKeccakSteps.rc[round + 1]);
+    }
 }
 
 // Whole blocks of a fixed number of lanes, the state held in locals.
