@@ -8,15 +8,13 @@
 
 namespace digest {
 
-__attribute__((target("bmi2"))) void Blake2bBlocksBmi2(std::uint64_t* h,
-                                                       const std::uint8_t* blocks,
+__attribute__((target("bmi2"))) void Blake2bBlocksBmi2(std::uint64_t* h, const std::uint8_t* blocks,
                                                        std::size_t count, std::uint64_t counterLow,
                                                        std::uint64_t counterHigh, bool last) {
     detail::Blake2bCompress(h, blocks, count, counterLow, counterHigh, last);
 }
 
-__attribute__((target("bmi2"))) void Blake2sBlocksBmi2(std::uint32_t* h,
-                                                       const std::uint8_t* blocks,
+__attribute__((target("bmi2"))) void Blake2sBlocksBmi2(std::uint32_t* h, const std::uint8_t* blocks,
                                                        std::size_t count, std::uint64_t counter,
                                                        bool last) {
     detail::Blake2sCompress(h, blocks, count, counter, last);

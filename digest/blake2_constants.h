@@ -1,6 +1,5 @@
-// The message word order of each BLAKE2 round, shared by the portable and the
-// vector compression functions. BLAKE2b's rounds 10 and 11 repeat rounds 0
-// and 1.
+// The message word order of each BLAKE2 round and the initial chaining
+// values. BLAKE2b's rounds 10 and 11 repeat rounds 0 and 1.
 #ifndef QUANDREL_DIGEST_BLAKE2_CONSTANTS_H
 #define QUANDREL_DIGEST_BLAKE2_CONSTANTS_H
 

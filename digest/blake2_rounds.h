@@ -16,28 +16,29 @@ namespace digest::detail {
 
 // The mixing function G on v[a], v[b], v[c], v[d] with message words x and y.
 #define BLAKE2_G(rotr, r1, r2, r3, r4, a, b, c, d, x, y) \
-    v[a] += v[b] + (x);                                 \
-    v[d] = rotr(v[d] ^ v[a], r1);                       \
-    v[c] += v[d];                                       \
-    v[b] = rotr(v[b] ^ v[c], r2);                       \
-    v[a] += v[b] + (y);                                 \
-    v[d] = rotr(v[d] ^ v[a], r3);                       \
-    v[c] += v[d];                                       \
+    v[a] += v[b] + (x);                                  \
+    v[d] = rotr(v[d] ^ v[a], r1);                        \
+    v[c] += v[d];                                        \
+    v[b] = rotr(v[b] ^ v[c], r2);                        \
+    v[a] += v[b] + (y);                                  \
+    v[d] = rotr(v[d] ^ v[a], r3);                        \
+    v[c] += v[d];                                        \
     v[b] = rotr(v[b] ^ v[c], r4);
 
 // One round: G on the columns, then on the diagonals.
-#define BLAKE2_ROUND(rotr, r1, r2, r3, r4, s)                                   \
-    BLAKE2_G(rotr, r1, r2, r3, r4, 0, 4, 8, 12, m[(s)[0]], m[(s)[1]])          \
-    BLAKE2_G(rotr, r1, r2, r3, r4, 1, 5, 9, 13, m[(s)[2]], m[(s)[3]])          \
-    BLAKE2_G(rotr, r1, r2, r3, r4, 2, 6, 10, 14, m[(s)[4]], m[(s)[5]])         \
-    BLAKE2_G(rotr, r1, r2, r3, r4, 3, 7, 11, 15, m[(s)[6]], m[(s)[7]])         \
-    BLAKE2_G(rotr, r1, r2, r3, r4, 0, 5, 10, 15, m[(s)[8]], m[(s)[9]])         \
-    BLAKE2_G(rotr, r1, r2, r3, r4, 1, 6, 11, 12, m[(s)[10]], m[(s)[11]])       \
-    BLAKE2_G(rotr, r1, r2, r3, r4, 2, 7, 8, 13, m[(s)[12]], m[(s)[13]])        \
+#define BLAKE2_ROUND(rotr, r1, r2, r3, r4, s)                            \
+    BLAKE2_G(rotr, r1, r2, r3, r4, 0, 4, 8, 12, m[(s)[0]], m[(s)[1]])    \
+    BLAKE2_G(rotr, r1, r2, r3, r4, 1, 5, 9, 13, m[(s)[2]], m[(s)[3]])    \
+    BLAKE2_G(rotr, r1, r2, r3, r4, 2, 6, 10, 14, m[(s)[4]], m[(s)[5]])   \
+    BLAKE2_G(rotr, r1, r2, r3, r4, 3, 7, 11, 15, m[(s)[6]], m[(s)[7]])   \
+    BLAKE2_G(rotr, r1, r2, r3, r4, 0, 5, 10, 15, m[(s)[8]], m[(s)[9]])   \
+    BLAKE2_G(rotr, r1, r2, r3, r4, 1, 6, 11, 12, m[(s)[10]], m[(s)[11]]) \
+    BLAKE2_G(rotr, r1, r2, r3, r4, 2, 7, 8, 13, m[(s)[12]], m[(s)[13]])  \
     BLAKE2_G(rotr, r1, r2, r3, r4, 3, 4, 9, 14, m[(s)[14]], m[(s)[15]])
 
-QUANDREL_BLAKE2_INLINE void Blake2bCompress(std::uint64_t* h, const std::uint8_t* block, std::size_t count,
-                           std::uint64_t counterLow, std::uint64_t counterHigh, bool last) {
+QUANDREL_BLAKE2_INLINE void Blake2bCompress(std::uint64_t* h, const std::uint8_t* block,
+                                            std::size_t count, std::uint64_t counterLow,
+                                            std::uint64_t counterHigh, bool last) {
     for (; count > 0; --count, block += 128) {
         std::uint64_t m[16], v[16];
         for (int i = 0; i < 16; ++i) m[i] = LoadLe64(block + 8 * i);
@@ -58,8 +59,8 @@ QUANDREL_BLAKE2_INLINE void Blake2bCompress(std::uint64_t* h, const std::uint8_t
     }
 }
 
-QUANDREL_BLAKE2_INLINE void Blake2sCompress(std::uint32_t* h, const std::uint8_t* block, std::size_t count,
-                           std::uint64_t counter, bool last) {
+QUANDREL_BLAKE2_INLINE void Blake2sCompress(std::uint32_t* h, const std::uint8_t* block,
+                                            std::size_t count, std::uint64_t counter, bool last) {
     for (; count > 0; --count, block += 64) {
         std::uint32_t m[16], v[16];
         for (int i = 0; i < 16; ++i) m[i] = LoadLe32(block + 4 * i);

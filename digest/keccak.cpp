@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "bytes.h"
-#include "keccak_rounds.h"
 #include "keccak_kernels.h"
+#include "keccak_rounds.h"
 
 namespace digest {
 
@@ -47,8 +47,8 @@ void KeccakInit(std::uint8_t* state, std::uint8_t* count) {
     std::memset(count, 0, 8);
 }
 
-void KeccakUpdate(std::uint8_t* state, std::uint8_t* buffer, std::uint8_t* count,
-                  std::size_t rate, const void* data, std::size_t length) {
+void KeccakUpdate(std::uint8_t* state, std::uint8_t* buffer, std::uint8_t* count, std::size_t rate,
+                  const void* data, std::size_t length) {
     if (length == 0) return;
     const auto* in = static_cast<const std::uint8_t*>(data);
     const std::uint64_t total = LoadLe64(count);
@@ -77,8 +77,8 @@ void KeccakUpdate(std::uint8_t* state, std::uint8_t* buffer, std::uint8_t* count
     StoreState(state, lanes);
 }
 
-void KeccakFinal(std::uint8_t* state, std::uint8_t* buffer, std::uint8_t* count,
-                 std::size_t rate, std::uint8_t suffix, std::uint8_t* digest, std::size_t size) {
+void KeccakFinal(std::uint8_t* state, std::uint8_t* buffer, std::uint8_t* count, std::size_t rate,
+                 std::uint8_t suffix, std::uint8_t* digest, std::size_t size) {
     const std::size_t used = std::size_t(LoadLe64(count) % rate);
     buffer[used] = suffix;
     std::memset(buffer + used + 1, 0, rate - used - 1);

@@ -34,13 +34,13 @@ namespace detail {
 
 // The untyped sponge: `buffer` holds `rate` bytes and follows the state.
 void KeccakInit(std::uint8_t* state, std::uint8_t* count);
-void KeccakUpdate(std::uint8_t* state, std::uint8_t* buffer, std::uint8_t* count,
-                  std::size_t rate, const void* data, std::size_t length);
+void KeccakUpdate(std::uint8_t* state, std::uint8_t* buffer, std::uint8_t* count, std::size_t rate,
+                  const void* data, std::size_t length);
 // Appends the domain bits `suffix` (with the first padding bit after them)
 // and the last padding bit, absorbs the last block, writes `size` bytes
 // (at most the rate) and starts a new message.
-void KeccakFinal(std::uint8_t* state, std::uint8_t* buffer, std::uint8_t* count,
-                 std::size_t rate, std::uint8_t suffix, std::uint8_t* digest, std::size_t size);
+void KeccakFinal(std::uint8_t* state, std::uint8_t* buffer, std::uint8_t* count, std::size_t rate,
+                 std::uint8_t suffix, std::uint8_t* digest, std::size_t size);
 
 }  // namespace detail
 

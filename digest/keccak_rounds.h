@@ -18,10 +18,10 @@
 namespace digest::detail {
 
 struct KeccakSteps {
-    int rho[25];          // rotation of lane x + 5y
-    int pi[25];           // where lane x + 5y goes: (y, 2x + 3y)
-    int from[25];         // the lane that pi brings to x + 5y
-    std::uint64_t rc[24]; // the round constants
+    int rho[25];           // rotation of lane x + 5y
+    int pi[25];            // where lane x + 5y goes: (y, 2x + 3y)
+    int from[25];          // the lane that pi brings to x + 5y
+    std::uint64_t rc[24];  // the round constants
 };
 
 // Bit t of the LFSR output with x^8 + x^6 + x^5 + x^4 + 1 started at 1.
@@ -123,12 +123,18 @@ QUANDREL_KECCAK_INLINE void KeccakAbsorbFixed(std::uint64_t* state, const std::u
 QUANDREL_KECCAK_INLINE void KeccakAbsorbBlocks(std::uint64_t* state, const std::uint8_t* blocks,
                                                std::size_t count, std::size_t rate) {
     switch (rate) {
-        case 72: return KeccakAbsorbFixed<9>(state, blocks, count);
-        case 104: return KeccakAbsorbFixed<13>(state, blocks, count);
-        case 136: return KeccakAbsorbFixed<17>(state, blocks, count);
-        case 144: return KeccakAbsorbFixed<18>(state, blocks, count);
-        case 168: return KeccakAbsorbFixed<21>(state, blocks, count);
-        default: break;
+        case 72:
+            return KeccakAbsorbFixed<9>(state, blocks, count);
+        case 104:
+            return KeccakAbsorbFixed<13>(state, blocks, count);
+        case 136:
+            return KeccakAbsorbFixed<17>(state, blocks, count);
+        case 144:
+            return KeccakAbsorbFixed<18>(state, blocks, count);
+        case 168:
+            return KeccakAbsorbFixed<21>(state, blocks, count);
+        default:
+            break;
     }
     for (; count > 0; --count, blocks += rate) {
         for (std::size_t i = 0; i < rate / 8; ++i) state[i] ^= LoadLe64(blocks + 8 * i);

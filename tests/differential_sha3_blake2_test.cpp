@@ -107,8 +107,8 @@ TEST_P(SpongeAndBlake2Oracle, EveryLengthToThreeBlocksAndRandomOnes) {
             const std::string split = InPieces(a, message, pieces);
             for (const std::string& e : expected) {
                 ASSERT_EQ(whole, e) << kernels::Describe(a, k) << ", length " << length;
-                ASSERT_EQ(split, e) << kernels::Describe(a, k) << ", length " << length
-                                    << " in pieces";
+                ASSERT_EQ(split, e)
+                    << kernels::Describe(a, k) << ", length " << length << " in pieces";
             }
         }
     }
