@@ -8,7 +8,7 @@ namespace bench {
 
 // The libraries this build found, in this order.
 inline constexpr const char* kPeerLibraries[] = {"OpenSSL", "Crypto++", "librhash", "zlib",
-                                                 "ISA-L",   "libxxhash"};
+                                                 "ISA-L",   "libxxhash", "libb2"};
 
 void RegisterPeers();
 

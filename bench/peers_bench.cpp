@@ -1,5 +1,5 @@
 // The peers of the throughput benchmark: OpenSSL, Crypto++, librhash, zlib,
-// ISA-L and libxxhash, each where this build found it.
+// ISA-L, libxxhash and libb2, each where this build found it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -34,6 +34,9 @@
 #endif
 #if QUANDREL_HAVE_XXHASH
 #include <xxhash.h>
+#endif
+#if QUANDREL_HAVE_LIBB2
+#include <blake2.h>
 #endif
 #if QUANDREL_HAVE_ISAL
 #include <immintrin.h>
@@ -74,7 +77,13 @@ void RegisterOpenSsl() {
                                     {"SHA-512/224", "SHA512-224"},
                                     {"SHA-512/256", "SHA512-256"},
                                     {"RIPEMD-160", "RIPEMD160"},
-                                    {"Whirlpool", "WHIRLPOOL"}};
+                                    {"Whirlpool", "WHIRLPOOL"},
+                                    {"SHA3-224", "SHA3-224"},
+                                    {"SHA3-256", "SHA3-256"},
+                                    {"SHA3-384", "SHA3-384"},
+                                    {"SHA3-512", "SHA3-512"},
+                                    {"BLAKE2b-512", "BLAKE2B-512"},
+                                    {"BLAKE2s-256", "BLAKE2S-256"}};
     for (const auto& n : names) {
         EVP_MD* type = EVP_MD_fetch(nullptr, n[1], nullptr);
         if (type == nullptr) continue;  // not offered by this OpenSSL
@@ -82,6 +91,21 @@ void RegisterOpenSsl() {
             unsigned char out[EVP_MAX_MD_SIZE];
             unsigned int length = 0;
             EVP_Digest(p, size, out, &length, type, nullptr);
+            return out[0];
+        });
+    }
+    // SHAKE's output length is asked for at the end.
+    const std::pair<const char*, std::size_t> xofs[] = {{"SHAKE128", 32}, {"SHAKE256", 64}};
+    for (const auto& [name, size] : xofs) {
+        EVP_MD* type = EVP_MD_fetch(nullptr, name, nullptr);
+        if (type == nullptr) continue;
+        Register("OpenSSL", name, [type, size = size](const std::uint8_t* p, std::size_t length) {
+            unsigned char out[64];
+            EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+            EVP_DigestInit_ex(ctx, type, nullptr);
+            EVP_DigestUpdate(ctx, p, length);
+            EVP_DigestFinalXOF(ctx, out, size);
+            EVP_MD_CTX_free(ctx);
             return out[0];
         });
     }
@@ -185,6 +209,18 @@ void RegisterPeers() {
              [](const std::uint8_t* p, std::size_t size) { return XXH3_128bits(p, size).low64; });
     Register("libxxhash", "XXH64",
              [](const std::uint8_t* p, std::size_t size) { return XXH64(p, size, 0); });
+#endif
+#if QUANDREL_HAVE_LIBB2
+    Register("libb2", "BLAKE2b-512", [](const std::uint8_t* p, std::size_t size) {
+        std::uint8_t out[64];
+        blake2b(out, p, nullptr, 64, size, 0);
+        return out[0];
+    });
+    Register("libb2", "BLAKE2s-256", [](const std::uint8_t* p, std::size_t size) {
+        std::uint8_t out[32];
+        blake2s(out, p, nullptr, 32, size, 0);
+        return out[0];
+    });
 #endif
 #if QUANDREL_HAVE_ISAL
     Register("ISA-L", "CRC-32", Cleared([](const std::uint8_t* p, std::size_t size) {

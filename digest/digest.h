@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "adler32.h"
+#include "blake2.h"
 #include "crc16.h"
 #include "crc32.h"
 #include "crc32c.h"
@@ -26,6 +27,7 @@
 #include "ripemd320.h"
 #include "sha1.h"
 #include "sha256.h"
+#include "sha3.h"
 #include "sha512.h"
 #include "tiger.h"
 #include "tiger_tree.h"
@@ -49,9 +51,10 @@ inline constexpr const AlgorithmDescription* ComputedAlgorithms[] = {
     &HavalAlgorithm<3, 32>, &HavalAlgorithm<4, 16>, &HavalAlgorithm<4, 20>, &HavalAlgorithm<4, 24>,
     &HavalAlgorithm<4, 28>, &HavalAlgorithm<4, 32>, &HavalAlgorithm<5, 16>, &HavalAlgorithm<5, 20>,
     &HavalAlgorithm<5, 24>, &HavalAlgorithm<5, 28>, &HavalAlgorithm<5, 32>,
-    &Sha224Algorithm,       &Sha512t224Algorithm,   &Sha512t256Algorithm,
-    &Xxh3_64Algorithm,      &Xxh128Algorithm,       &Xxh64Algorithm,
-    &Crc32cAlgorithm,       &Crc64Algorithm,
+    &Sha224Algorithm,       &Sha512t224Algorithm,   &Sha512t256Algorithm,   &Sha3_224Algorithm,
+    &Sha3_256Algorithm,     &Sha3_384Algorithm,     &Sha3_512Algorithm,     &Shake128Algorithm,
+    &Shake256Algorithm,     &Blake2bAlgorithm,      &Blake2sAlgorithm,      &Xxh3_64Algorithm,
+    &Xxh128Algorithm,       &Xxh64Algorithm,        &Crc32cAlgorithm,       &Crc64Algorithm,
 };
 
 // Row numbers of the algorithms the library computes.
@@ -79,6 +82,14 @@ constexpr AlgorithmId Whirlpool = WhirlpoolAlgorithm.row;
 constexpr AlgorithmId Sha224 = Sha224Algorithm.row;
 constexpr AlgorithmId Sha512t224 = Sha512t224Algorithm.row;
 constexpr AlgorithmId Sha512t256 = Sha512t256Algorithm.row;
+constexpr AlgorithmId Sha3_224 = Sha3_224Algorithm.row;
+constexpr AlgorithmId Sha3_256 = Sha3_256Algorithm.row;
+constexpr AlgorithmId Sha3_384 = Sha3_384Algorithm.row;
+constexpr AlgorithmId Sha3_512 = Sha3_512Algorithm.row;
+constexpr AlgorithmId Shake128 = Shake128Algorithm.row;
+constexpr AlgorithmId Shake256 = Shake256Algorithm.row;
+constexpr AlgorithmId Blake2b = Blake2bAlgorithm.row;
+constexpr AlgorithmId Blake2s = Blake2sAlgorithm.row;
 constexpr AlgorithmId Xxh3_64 = Xxh3_64Algorithm.row;
 constexpr AlgorithmId Xxh128 = Xxh128Algorithm.row;
 constexpr AlgorithmId Xxh64 = Xxh64Algorithm.row;

@@ -23,8 +23,9 @@ TEST(AlgorithmNames, ListedOrderIsTheWindowsThenTheRestByRow) {
         "tth",        "whirlpool",  "haval128-3", "haval160-3", "haval192-3", "haval224-3",
         "haval256-3", "haval128-4", "haval160-4", "haval192-4", "haval224-4", "haval256-4",
         "haval128-5", "haval160-5", "haval192-5", "haval224-5", "haval256-5", "sha224",
-        "sha512-224", "sha512-256", "xxh3",       "xxh128",     "xxh64",      "crc32c",
-        "crc64",
+        "sha512-224", "sha512-256", "sha3-224",   "sha3-256",   "sha3-384",   "sha3-512",
+        "shake128",   "shake256",   "blake2b",    "blake2s",    "xxh3",       "xxh128",
+        "xxh64",      "crc32c",     "crc64",
     };
     std::vector<std::string> listed;
     for (const AlgorithmDescription* algorithm : engine::ListedAlgorithms) {

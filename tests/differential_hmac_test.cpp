@@ -1,6 +1,5 @@
 // The generic HMAC against OpenSSL's HMAC (MD5, MD4, SHA-1, SHA-2 with SHA-224
-// and SHA-512/t,
-// RIPEMD-160, Whirlpool) and Crypto++'s HMAC<> (Tiger, PANAMA, MD2,
+// and SHA-512/t, RIPEMD-160, Whirlpool, SHA-3, BLAKE2) and Crypto++'s HMAC<> (Tiger, PANAMA, MD2,
 // RIPEMD-128, RIPEMD-256, RIPEMD-320) on random keys and messages in random
 // splits.
 #include <gtest/gtest.h>
@@ -56,6 +55,12 @@ const Oracle kOracles[] = {
     {"SHA224", digest::id::Sha224, Library::OpenSsl},
     {"SHA512-224", digest::id::Sha512t224, Library::OpenSsl},
     {"SHA512-256", digest::id::Sha512t256, Library::OpenSsl},
+    {"SHA3-224", digest::id::Sha3_224, Library::OpenSsl},
+    {"SHA3-256", digest::id::Sha3_256, Library::OpenSsl},
+    {"SHA3-384", digest::id::Sha3_384, Library::OpenSsl},
+    {"SHA3-512", digest::id::Sha3_512, Library::OpenSsl},
+    {"BLAKE2B-512", digest::id::Blake2b, Library::OpenSsl},
+    {"BLAKE2S-256", digest::id::Blake2s, Library::OpenSsl},
 };
 
 void PrintTo(const Oracle& oracle, std::ostream* out) { *out << oracle.name; }
@@ -169,8 +174,7 @@ TEST_P(HmacOracle, RandomKeysAndMessages) {
 
 INSTANTIATE_TEST_SUITE_P(Oracles, HmacOracle, ::testing::ValuesIn(kOracles),
                          [](const ::testing::TestParamInfo<Oracle>& info) {
-                             // "SHA512-224" as a test name: "SHA512224".
-                             std::string name;
+                             std::string name;  // "SHA3-224" as "SHA3224"
                              for (const char* c = info.param.name; *c != '\0'; ++c) {
                                  if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                              }

@@ -1,9 +1,9 @@
 // The rows PHP's hash extension also computes, against it: RIPEMD-128,
-// RIPEMD-256, RIPEMD-320, Whirlpool, the fifteen HAVALs, SHA-224 and
-// SHA-512/t as digests and as HMACs, CRC-32C as a digest, on random messages
-// of every length across the block boundaries fed in random pieces. One php
-// process answers every request, read from a file, so the comparison stays
-// fast.
+// RIPEMD-256, RIPEMD-320, Whirlpool, the fifteen HAVALs, SHA-224, SHA-512/t
+// and SHA3-224 to SHA3-512 as digests and as HMACs, CRC-32C as a digest, on
+// random messages of every length across the block boundaries fed in random
+// pieces. One php process answers every request, read from a file, so the
+// comparison stays fast.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -42,6 +42,8 @@ const PhpAlgorithm kAlgorithms[] = {
     {"haval256,5", Haval(5, 32)},         {"sha224", digest::id::Sha224},
     {"sha512/224", digest::id::Sha512t224}, {"sha512/256", digest::id::Sha512t256},
     {"crc32c", digest::id::Crc32c},
+    {"sha3-224", digest::id::Sha3_224},   {"sha3-256", digest::id::Sha3_256},
+    {"sha3-384", digest::id::Sha3_384},   {"sha3-512", digest::id::Sha3_512},
 };
 
 // The digest or, with a key, the HMAC of a slice of the shared random bytes.

@@ -250,8 +250,9 @@ TEST(Hmac, HexDigitsFollowTheFlag) {
 // operation before anything is written.
 TEST(Hmac, RefusedRowsWriteNothing) {
     const AlgorithmId refused[] = {
-        digest::id::Crc32, digest::id::Adler32, digest::id::Edonkey, digest::id::Crc32c,
-        digest::id::Crc64, 15, 16, 18, 52, 75, 76, 77, 1000, 0xffffffff};
+        digest::id::Crc32,    digest::id::Adler32,  digest::id::Edonkey, digest::id::Crc32c,
+        digest::id::Crc64,    digest::id::Shake128, digest::id::Shake256, 15, 16, 18, 52, 75,
+        76, 77, 1000, 0xffffffff};
     for (AlgorithmId id : refused) {
         SCOPED_TRACE(id);
         AnyRecord record, untouched;

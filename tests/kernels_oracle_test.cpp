@@ -1,7 +1,7 @@
 // Every block function this processor can run, through its algorithm's
-// operations, against OpenSSL (SHA-1, SHA-2 with SHA-224 and SHA-512/t), zlib
-// (CRC-32, Adler-32) and ISA-L (CRC-32C, CRC-64/XZ), on random messages in
-// random pieces.
+// operations, against OpenSSL (SHA-1, SHA-2 with SHA-224 and SHA-512/t, SHA-3,
+// SHAKE, BLAKE2), zlib (CRC-32, Adler-32) and ISA-L (CRC-32C, CRC-64/XZ), on
+// random messages in random pieces.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -51,9 +51,21 @@ std::string Oracle(const AlgorithmDescription& a, const std::string& message) {
                           : a.row == digest::id::Sha224     ? "SHA224"
                           : a.row == digest::id::Sha512t224 ? "SHA512-224"
                           : a.row == digest::id::Sha512t256 ? "SHA512-256"
+                          : a.row == digest::id::Sha3_224   ? "SHA3-224"
+                          : a.row == digest::id::Sha3_256   ? "SHA3-256"
+                          : a.row == digest::id::Sha3_384   ? "SHA3-384"
+                          : a.row == digest::id::Sha3_512   ? "SHA3-512"
+                          : a.row == digest::id::Blake2b    ? "BLAKE2B-512"
+                          : a.row == digest::id::Blake2s    ? "BLAKE2S-256"
                                                             : nullptr;
+    const char* openSslXof = a.row == digest::id::Shake128   ? "SHAKE128"
+                             : a.row == digest::id::Shake256 ? "SHAKE256"
+                                                             : nullptr;
 #if QUANDREL_HAVE_OPENSSL
     if (openSsl != nullptr) return oracle::OpenSslDigest(openSsl, message.data(), message.size());
+    if (openSslXof != nullptr) {
+        return oracle::OpenSslXof(openSslXof, message.data(), message.size(), a.digestSize);
+    }
 #endif
 #if QUANDREL_HAVE_ZLIB
     const auto* bytes = reinterpret_cast<const Bytef*>(message.data());
@@ -80,6 +92,7 @@ std::string Oracle(const AlgorithmDescription& a, const std::string& message) {
     }
 #endif
     (void)openSsl;
+    (void)openSslXof;
     return {};
 }
 

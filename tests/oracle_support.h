@@ -75,6 +75,20 @@ inline std::string OpenSslDigest(const char* name, const void* data, std::size_t
     EVP_MD_free(md);
     return ok ? std::string(reinterpret_cast<char*>(out), size) : std::string();
 }
+
+// The first `size` bytes of an extendable-output function's output (SHAKE).
+inline std::string OpenSslXof(const char* name, const void* data, std::size_t length,
+                              std::size_t size) {
+    EVP_MD* md = EVP_MD_fetch(nullptr, name, nullptr);
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    std::string out(size, '\0');
+    const bool ok = md != nullptr && ctx != nullptr && EVP_DigestInit_ex(ctx, md, nullptr) == 1 &&
+                    EVP_DigestUpdate(ctx, data, length) == 1 &&
+                    EVP_DigestFinalXOF(ctx, reinterpret_cast<unsigned char*>(&out[0]), size) == 1;
+    EVP_MD_CTX_free(ctx);
+    EVP_MD_free(md);
+    return ok ? out : std::string();
+}
 #endif
 
 }  // namespace oracle

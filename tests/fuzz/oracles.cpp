@@ -58,19 +58,25 @@ public:
     const EVP_MD* Sha224() const { return fetched_[7]; }
     const EVP_MD* Sha512t224() const { return fetched_[8]; }
     const EVP_MD* Sha512t256() const { return fetched_[9]; }
+    // SHA3-224, SHA3-256, SHA3-384, SHA3-512, SHAKE128, SHAKE256, BLAKE2b-512
+    // and BLAKE2s-256, in this order.
+    const EVP_MD* Sponge(int i) const { return fetched_[10 + i]; }
 
 private:
     OpenSsl()
         : legacy_(OSSL_PROVIDER_load(nullptr, "legacy")),
           default_(OSSL_PROVIDER_load(nullptr, "default")) {
-        const char* names[] = {"MD5",       "SHA1", "SHA256", "SHA384",     "SHA512",
-                               "RIPEMD160", "MD4",  "SHA224", "SHA512-224", "SHA512-256"};
-        for (int i = 0; i < 10; ++i) fetched_[i] = EVP_MD_fetch(nullptr, names[i], nullptr);
+        const char* names[] = {"MD5",        "SHA1",       "SHA256",     "SHA384",
+                               "SHA512",     "RIPEMD160",  "MD4",        "SHA224",
+                               "SHA512-224", "SHA512-256", "SHA3-224",   "SHA3-256",
+                               "SHA3-384",   "SHA3-512",   "SHAKE128",   "SHAKE256",
+                               "BLAKE2B-512", "BLAKE2S-256"};
+        for (int i = 0; i < 18; ++i) fetched_[i] = EVP_MD_fetch(nullptr, names[i], nullptr);
     }
 
     OSSL_PROVIDER* legacy_;
     OSSL_PROVIDER* default_;
-    EVP_MD* fetched_[10];
+    EVP_MD* fetched_[18];
 };
 
 std::optional<std::string> Evp(const EVP_MD* md, const void* data, std::size_t length) {
@@ -79,6 +85,21 @@ std::optional<std::string> Evp(const EVP_MD* md, const void* data, std::size_t l
     unsigned int size = 0;
     if (EVP_Digest(data, length, out, &size, md, nullptr) != 1) std::abort();
     return std::string(reinterpret_cast<char*>(out), size);
+}
+
+// The first `size` bytes of an extendable output.
+std::optional<std::string> Xof(const EVP_MD* md, const void* data, std::size_t length,
+                               std::size_t size) {
+    if (md == nullptr) return std::nullopt;
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    std::string out(size, '\0');
+    if (ctx == nullptr || EVP_DigestInit_ex(ctx, md, nullptr) != 1 ||
+        EVP_DigestUpdate(ctx, data, length) != 1 ||
+        EVP_DigestFinalXOF(ctx, reinterpret_cast<unsigned char*>(&out[0]), size) != 1) {
+        std::abort();
+    }
+    EVP_MD_CTX_free(ctx);
+    return out;
 }
 
 // MD4 of the data up to one chunk; beyond it, MD4 of the chunks' digests.
@@ -209,6 +230,22 @@ std::optional<std::string> Digest(AlgorithmId row, const void* data, std::size_t
             return Evp(OpenSsl::Get().Sha512t224(), data, length);
         case id::Sha512t256:
             return Evp(OpenSsl::Get().Sha512t256(), data, length);
+        case id::Sha3_224:
+            return Evp(OpenSsl::Get().Sponge(0), data, length);
+        case id::Sha3_256:
+            return Evp(OpenSsl::Get().Sponge(1), data, length);
+        case id::Sha3_384:
+            return Evp(OpenSsl::Get().Sponge(2), data, length);
+        case id::Sha3_512:
+            return Evp(OpenSsl::Get().Sponge(3), data, length);
+        case id::Shake128:
+            return Xof(OpenSsl::Get().Sponge(4), data, length, 32);
+        case id::Shake256:
+            return Xof(OpenSsl::Get().Sponge(5), data, length, 64);
+        case id::Blake2b:
+            return Evp(OpenSsl::Get().Sponge(6), data, length);
+        case id::Blake2s:
+            return Evp(OpenSsl::Get().Sponge(7), data, length);
 #endif
 #if QUANDREL_HAVE_CRYPTOPP
         case id::Tiger:
