@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "adler32.h"
+#include "blake3.h"
 #include "crc16.h"
 #include "crc32.h"
 #include "description.h"
@@ -45,6 +46,7 @@ inline constexpr const AlgorithmDescription* ComputedAlgorithms[] = {
     &HavalAlgorithm<3, 32>, &HavalAlgorithm<4, 16>, &HavalAlgorithm<4, 20>, &HavalAlgorithm<4, 24>,
     &HavalAlgorithm<4, 28>, &HavalAlgorithm<4, 32>, &HavalAlgorithm<5, 16>, &HavalAlgorithm<5, 20>,
     &HavalAlgorithm<5, 24>, &HavalAlgorithm<5, 28>, &HavalAlgorithm<5, 32>,
+    &Blake3Algorithm,
 };
 
 // Row numbers of the algorithms the library computes.
@@ -69,6 +71,7 @@ constexpr AlgorithmId Crc16Ibm3740 = Crc16Ibm3740Algorithm.row;
 constexpr AlgorithmId Edonkey = EdonkeyAlgorithm.row;
 constexpr AlgorithmId TigerTree = TigerTreeAlgorithm.row;
 constexpr AlgorithmId Whirlpool = WhirlpoolAlgorithm.row;
+constexpr AlgorithmId Blake3 = Blake3Algorithm.row;
 // HAVAL with 3, 4 or 5 passes and a digest of 16, 20, 24, 28 or 32 bytes.
 constexpr AlgorithmId Haval(std::uint32_t passes, std::uint32_t digestSize) {
     return detail::HavalRow(passes, digestSize);
