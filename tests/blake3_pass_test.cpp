@@ -1,5 +1,7 @@
 // BLAKE3's split hasher: whole chunks prepared in any order and combined in
-// order give the digest of hashing the stream on one thread.
+// order, and the pass that prepares them on every core, alone or beside other
+// hashers, give the digest of hashing the stream on one thread; progress,
+// stops and failures work as for any hasher.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,12 +10,14 @@
 #include <vector>
 
 #include "digest/blake3.h"
+#include "engine/hasher.h"
 #include "engine/parallel_pass.h"
 #include "engine/split_hasher.h"
 
 namespace {
 
 using engine::kPassChunkSize;
+using engine::PassResult;
 
 std::string Bytes(std::uint64_t size) {
     std::string bytes(size, '\0');
@@ -59,6 +63,94 @@ TEST(Blake3Hasher, ChunksPreparedInAnyOrderCombineToTheOneThreadDigest) {
             }
         }
     }
+}
+
+// Serves `bytes` in reads of the requested capacity; the read numbered
+// `failAt` (from 1) fails.
+struct StringSource {
+    const std::string* bytes;
+    int failAt = 0;
+    std::uint64_t at = 0;
+    int reads = 0;
+
+    bool operator()(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* count) {
+        if (++reads == failAt) return false;
+        const std::uint64_t n = std::min<std::uint64_t>(capacity, bytes->size() - at);
+        std::copy(bytes->data() + at, bytes->data() + at + n, buffer);
+        at += n;
+        *count = std::uint32_t(n);
+        return true;
+    }
+};
+
+const std::uint64_t kSizes[] = {0,
+                                1,
+                                kPassChunkSize - 1,
+                                kPassChunkSize,
+                                kPassChunkSize + 1,
+                                2 * kPassChunkSize,
+                                5 * kPassChunkSize,
+                                27 * kPassChunkSize + 12345};
+
+TEST(Blake3Pass, AloneEqualsOneThread) {
+    for (std::uint64_t size : kSizes) {
+        const std::string bytes = Bytes(size);
+        engine::Blake3Hasher hasher;
+        ASSERT_EQ(engine::RunPass({&hasher}, StringSource{&bytes}), PassResult::Complete);
+        EXPECT_EQ(Digest(hasher), OneThread(bytes)) << size << " bytes";
+        // Final started a new message: a second pass gives the same digest.
+        ASSERT_EQ(engine::RunPass({&hasher}, StringSource{&bytes}), PassResult::Complete);
+        EXPECT_EQ(Digest(hasher), OneThread(bytes)) << size << " bytes, again";
+    }
+}
+
+TEST(Blake3Pass, BesideOtherHashersEveryDigestIsTheOneThreadOne) {
+    const std::string bytes = Bytes(11 * kPassChunkSize + 3);
+    engine::Blake3Hasher first, second;
+    engine::Sha256Hasher sha256;
+    ASSERT_EQ(engine::RunPass({&first, &sha256, &second}, StringSource{&bytes}),
+              PassResult::Complete);
+    EXPECT_EQ(Digest(first), OneThread(bytes));
+    EXPECT_EQ(Digest(second), OneThread(bytes));
+    std::uint8_t got[32], expected[32];
+    sha256.Final(got);
+    digest::Sha256Calculate(expected, bytes.data(), std::uint32_t(bytes.size()));
+    EXPECT_EQ(std::string(got, got + 32), std::string(expected, expected + 32));
+}
+
+// A hasher fed before the pass: whole chunks are whole subtrees only when it
+// stands at a multiple of the chunk size, else it is fed in order.
+TEST(Blake3Pass, AHasherAlreadyFedContinuesItsMessage) {
+    for (std::uint64_t before : {std::uint64_t(1000), std::uint64_t(kPassChunkSize)}) {
+        const std::string head = Bytes(before), tail = Bytes(6 * kPassChunkSize + 99);
+        engine::Blake3Hasher hasher;
+        hasher.Update(head.data(), std::uint32_t(head.size()));
+        ASSERT_EQ(engine::RunPass({&hasher}, StringSource{&tail}), PassResult::Complete);
+        EXPECT_EQ(Digest(hasher), OneThread(head + tail)) << before;
+    }
+}
+
+TEST(Blake3Pass, ProgressReachesTheEndAndAFailedReadEndsThePass) {
+    const std::string bytes = Bytes(9 * kPassChunkSize + 1);
+    engine::Blake3Hasher hasher;
+    std::vector<std::uint64_t> seen;
+    ASSERT_EQ(engine::RunPass({&hasher}, StringSource{&bytes},
+                              [&seen](std::uint64_t done) {
+                                  seen.push_back(done);
+                                  return true;
+                              }),
+              PassResult::Complete);
+    ASSERT_EQ(seen.size(), 10u);
+    for (std::size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_EQ(seen[i], (i + 1) * kPassChunkSize);
+    EXPECT_EQ(seen.back(), bytes.size());
+    EXPECT_EQ(Digest(hasher), OneThread(bytes));
+
+    engine::Blake3Hasher failing;
+    EXPECT_EQ(engine::RunPass({&failing}, StringSource{&bytes, 4}), PassResult::ReadFailed);
+    int told = 0;
+    EXPECT_EQ(engine::RunPass({&failing}, StringSource{&bytes},
+                              [&told](std::uint64_t) { return ++told < 2; }),
+              PassResult::Stopped);
 }
 
 }  // namespace
