@@ -18,6 +18,7 @@ namespace {
 
 using engine::kPassChunkSize;
 using engine::PassResult;
+using engine::ReadResult;
 
 std::string Bytes(std::uint64_t size) {
     std::string bytes(size, '\0');
@@ -73,13 +74,13 @@ struct StringSource {
     std::uint64_t at = 0;
     int reads = 0;
 
-    bool operator()(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* count) {
-        if (++reads == failAt) return false;
+    ReadResult operator()(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* count) {
+        if (++reads == failAt) return ReadResult::Failed;
         const std::uint64_t n = std::min<std::uint64_t>(capacity, bytes->size() - at);
         std::copy(bytes->data() + at, bytes->data() + at + n, buffer);
         at += n;
         *count = std::uint32_t(n);
-        return true;
+        return ReadResult::Ok;
     }
 };
 
@@ -107,15 +108,20 @@ TEST(Blake3Pass, AloneEqualsOneThread) {
 TEST(Blake3Pass, BesideOtherHashersEveryDigestIsTheOneThreadOne) {
     const std::string bytes = Bytes(11 * kPassChunkSize + 3);
     engine::Blake3Hasher first, second;
-    engine::Sha256Hasher sha256;
-    ASSERT_EQ(engine::RunPass({&first, &sha256, &second}, StringSource{&bytes}),
+    auto sha256 = engine::MakeHasher(digest::Sha256Algorithm);
+    auto reference = engine::MakeHasher(digest::Sha256Algorithm);
+    engine::Feed(*reference, bytes.data(), bytes.size());
+    ASSERT_EQ(engine::RunPass({&first, sha256.get(), &second}, StringSource{&bytes}),
               PassResult::Complete);
     EXPECT_EQ(Digest(first), OneThread(bytes));
     EXPECT_EQ(Digest(second), OneThread(bytes));
-    std::uint8_t got[32], expected[32];
-    sha256.Final(got);
-    digest::Sha256Calculate(expected, bytes.data(), std::uint32_t(bytes.size()));
-    EXPECT_EQ(std::string(got, got + 32), std::string(expected, expected + 32));
+    EXPECT_EQ(engine::HexDigest(*sha256), engine::HexDigest(*reference));
+}
+
+// The engine's hasher for BLAKE3 is the split one.
+TEST(Blake3Pass, MadeForTheRowIsTheSplitHasher) {
+    const auto hasher = engine::MakeHasher(digest::Blake3Algorithm);
+    EXPECT_NE(dynamic_cast<engine::Blake3Hasher*>(hasher.get()), nullptr);
 }
 
 // A hasher fed before the pass: whole chunks are whole subtrees only when it

@@ -30,8 +30,10 @@ const Sizes kSizes[] = {
     {24, 24, 32, 128, 172},  {25, 25, 16, 128, 172},  {26, 26, 20, 128, 172},
     {27, 27, 24, 128, 172},  {28, 28, 28, 128, 172},  {29, 29, 32, 128, 172},
     {30, 30, 16, 128, 172},  {31, 31, 20, 128, 172},  {32, 32, 24, 128, 172},
-    {33, 33, 28, 128, 172},  {34, 34, 32, 128, 172},  {35, 45, 1, 1, 1},
-    {46, 46, 32, 1, 1836},   {47, 75, 1, 1, 1},
+    {33, 33, 28, 128, 172},  {34, 34, 32, 128, 172},  {35, 35, 28, 64, 104},
+    {36, 36, 28, 128, 208},  {37, 37, 32, 128, 208},  {38, 45, 1, 1, 1},
+    {46, 46, 32, 1, 1836},   {47, 49, 1, 1, 1},       {50, 50, 4, 1, 4},
+    {51, 51, 8, 1, 8},       {52, 75, 1, 1, 1},
 };
 
 TEST(AlgorithmTable, EveryRowHasItsSizesAndSevenOperations) {
@@ -52,9 +54,16 @@ TEST(AlgorithmTable, EveryRowHasItsSizesAndSevenOperations) {
     EXPECT_EQ(next, digest::AlgorithmCount);
 }
 
+bool IsComputed(AlgorithmId id) {
+    for (const digest::AlgorithmDescription* a : digest::ComputedAlgorithms) {
+        if (a->row == id) return true;
+    }
+    return false;
+}
+
 TEST(AlgorithmTable, EmptySlotsWriteNothing) {
     for (AlgorithmId id = 35; id < digest::AlgorithmCount; ++id) {
-        if (AlgorithmTable[id].contextSize != 1) continue;  // a computed row
+        if (IsComputed(id)) continue;
         const digest::AlgorithmDescriptor& row = AlgorithmTable[id];
         testsupport::AnyContext ctx;
         std::memset(&ctx, 0x5a, sizeof ctx);
@@ -150,7 +159,8 @@ TEST_P(ComputedRow, FinalReinitialisesTheContext) {
 // The CRCs write their value least significant byte first and print it last
 // byte first; every other computed row prints the bytes in their order.
 std::string TextOfRawHex(AlgorithmId id, const std::string& rawHex) {
-    if (id != digest::id::Crc32 && id != digest::id::Crc16Arc && id != digest::id::Crc16Ibm3740) {
+    if (id != digest::id::Crc32 && id != digest::id::Crc16Arc && id != digest::id::Crc16Ibm3740 &&
+        id != digest::id::Crc32c && id != digest::id::Crc64) {
         return rawHex;
     }
     std::string text;
