@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,29 @@ TEST(Blake3Pass, ProgressReachesTheEndAndAFailedReadEndsThePass) {
     EXPECT_EQ(engine::RunPass({&failing}, StringSource{&bytes},
                               [&told](std::uint64_t) { return ++told < 2; }),
               PassResult::Stopped);
+}
+
+// A split hasher whose Prepare throws at one chunk: the pass ends, every
+// thread with it, and the exception comes out of RunPass.
+class FailingSplitHasher final : public engine::SplitHasher {
+public:
+    void Update(const void*, std::uint32_t) override {}
+    void Final(std::uint8_t*) override {}
+    void HexDigest(char* text) override { text[0] = '\0'; }
+    std::int32_t DigestSize() const override { return 0; }
+    std::uint64_t BytesSoFar() const override { return 0; }
+    void Prepare(std::uint64_t offset, const std::uint8_t*, Prepared*) const override {
+        if (offset == 3 * kPassChunkSize) throw std::runtime_error("prepare failed");
+    }
+    void Combine(const Prepared&) override {}
+};
+
+TEST(Blake3Pass, APrepareThatThrowsEndsThePass) {
+    const std::string bytes = Bytes(12 * kPassChunkSize);
+    FailingSplitHasher failing;
+    engine::Blake3Hasher beside;
+    EXPECT_THROW(engine::RunPass({&failing, &beside}, StringSource{&bytes}), std::runtime_error);
+    EXPECT_THROW(engine::RunPass({&failing}, StringSource{&bytes}), std::runtime_error);
 }
 
 }  // namespace
