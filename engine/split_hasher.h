@@ -1,7 +1,7 @@
 // Hashers whose work on a pass's whole chunks can run on any thread and in
-// any order: each whole chunk is first prepared on its own (the expensive
-// part), then the prepared chunks are combined in order on one thread (a
-// cheap step). A pass gives a split hasher's chunks to every core.
+// any order: each whole chunk is first prepared on its own (the costly
+// step), then the prepared chunks are combined in order on one thread (a
+// cheap one). A pass gives a split hasher's chunks to every core.
 #ifndef QUANDREL_ENGINE_SPLIT_HASHER_H
 #define QUANDREL_ENGINE_SPLIT_HASHER_H
 
