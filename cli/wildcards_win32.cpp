@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/text_encoding.h"
 #include "platform.h"
-#include "utf8.h"
 #include "wildcards.h"
 
 namespace cli {
+
+using engine::Utf8FromWide;
+using engine::WideFromUtf8;
 
 namespace {
 

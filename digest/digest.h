@@ -10,6 +10,7 @@
 
 #include "adler32.h"
 #include "blake2.h"
+#include "blake3.h"
 #include "crc16.h"
 #include "crc32.h"
 #include "crc32c.h"
@@ -53,8 +54,9 @@ inline constexpr const AlgorithmDescription* ComputedAlgorithms[] = {
     &HavalAlgorithm<5, 24>, &HavalAlgorithm<5, 28>, &HavalAlgorithm<5, 32>,
     &Sha224Algorithm,       &Sha512t224Algorithm,   &Sha512t256Algorithm,   &Sha3_224Algorithm,
     &Sha3_256Algorithm,     &Sha3_384Algorithm,     &Sha3_512Algorithm,     &Shake128Algorithm,
-    &Shake256Algorithm,     &Blake2bAlgorithm,      &Blake2sAlgorithm,      &Xxh3_64Algorithm,
-    &Xxh128Algorithm,       &Xxh64Algorithm,        &Crc32cAlgorithm,       &Crc64Algorithm,
+    &Shake256Algorithm,     &Blake2bAlgorithm,      &Blake2sAlgorithm,      &Blake3Algorithm,
+    &Xxh3_64Algorithm,      &Xxh128Algorithm,       &Xxh64Algorithm,        &Crc32cAlgorithm,
+    &Crc64Algorithm,
 };
 
 // Row numbers of the algorithms the library computes.
@@ -90,6 +92,7 @@ constexpr AlgorithmId Shake128 = Shake128Algorithm.row;
 constexpr AlgorithmId Shake256 = Shake256Algorithm.row;
 constexpr AlgorithmId Blake2b = Blake2bAlgorithm.row;
 constexpr AlgorithmId Blake2s = Blake2sAlgorithm.row;
+constexpr AlgorithmId Blake3 = Blake3Algorithm.row;
 constexpr AlgorithmId Xxh3_64 = Xxh3_64Algorithm.row;
 constexpr AlgorithmId Xxh128 = Xxh128Algorithm.row;
 constexpr AlgorithmId Xxh64 = Xxh64Algorithm.row;

@@ -5,6 +5,7 @@
 #include "digest/hmac.h"
 #include "hmac_hasher.h"
 #include "pieces.h"
+#include "split_hasher.h"
 
 namespace engine {
 
@@ -79,6 +80,8 @@ bool AcceptsHmac(const digest::AlgorithmDescription& algorithm) {
 }
 
 std::unique_ptr<Hasher> MakeHasher(const digest::AlgorithmDescription& algorithm) {
+    // BLAKE3's whole chunks go to every core of a pass.
+    if (algorithm.row == digest::id::Blake3) return std::make_unique<Blake3Hasher>();
     return std::make_unique<AlgorithmHasher>(algorithm);
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "hasher.h"
+#include "split_hasher.h"
 
 namespace engine {
 
@@ -26,6 +27,11 @@ PassResult ResultOf(ReadResult read) {
 // takes the hasher that lags furthest behind. Progress is told for a chunk
 // once every hasher has had it, so it never runs ahead of the slowest.
 //
+// A split hasher (split_hasher.h) takes its whole chunks on any thread, several
+// at once, each prepared apart; the prepared chunks are combined in order,
+// under the lock, as soon as the ones before them are. Its last chunk, when
+// short, goes to Update once everything before it is combined.
+//
 // Anything thrown on any thread is kept (the first of it), stops the pass
 // like a stop from the caller, and is thrown again once every thread has
 // ended.
@@ -36,8 +42,23 @@ public:
           read_(read),
           afterChunk_(afterChunk),
           next_(hashers.size(), 0),
-          busy_(hashers.size(), false) {
-        for (auto& buffer : buffers_) buffer.bytes.reset(new std::uint8_t[kPassChunkSize]);
+          running_(hashers.size(), 0),
+          split_(hashers.size(), nullptr),
+          claimed_(hashers.size(), 0),
+          start_(hashers.size(), 0) {
+        for (std::size_t h = 0; h < hashers.size(); ++h) {
+            auto* split = dynamic_cast<SplitHasher*>(hashers[h]);
+            // Whole chunks must start whole pieces of the hasher's message.
+            if (split != nullptr && split->BytesSoFar() % kPassChunkSize == 0) {
+                split_[h] = split;
+                start_[h] = split->BytesSoFar();
+            }
+        }
+        for (auto& buffer : buffers_) {
+            buffer.bytes.reset(new std::uint8_t[kPassChunkSize]);
+            buffer.prepared.reset(new SplitHasher::Prepared[hashers.size()]);
+            buffer.ready.assign(hashers.size(), false);
+        }
     }
 
     PassResult Run(std::size_t threads) {
@@ -70,6 +91,16 @@ private:
         std::uint32_t count = 0;
         std::uint64_t end = 0;    // bytes of the stream up to this chunk's end
         std::size_t waiting = 0;  // hashers that have yet to take it
+        // What each split hasher prepared from it, ready until combined.
+        std::unique_ptr<SplitHasher::Prepared[]> prepared;
+        std::vector<bool> ready;
+    };
+
+    // Hasher `hasher` takes chunk `chunk`: whole, by Prepare, or by Update.
+    struct Task {
+        std::size_t hasher;
+        std::uint64_t chunk;
+        bool prepare;
     };
 
     Buffer& BufferOf(std::uint64_t chunk) { return buffers_[chunk % kBufferCount]; }
@@ -82,40 +113,81 @@ private:
         changed_.notify_all();
     }
 
-    // A hasher that can take its next chunk, the one furthest behind; or
-    // none (hashers_.size()).
-    std::size_t PickTask() const {
-        std::size_t pick = hashers_.size();
+    // The task of the hasher furthest behind that can take a chunk; or none
+    // (hasher == hashers_.size()). A plain hasher runs one task at a time; a
+    // split one prepares any number of whole chunks at once.
+    Task PickTask() const {
+        Task pick{hashers_.size(), 0, false};
         for (std::size_t h = 0; h < hashers_.size(); ++h) {
-            if (busy_[h] || next_[h] >= published_) continue;
-            if (pick == hashers_.size() || next_[h] < next_[pick]) pick = h;
+            Task task{h, next_[h], false};
+            if (split_[h] != nullptr) {
+                task.chunk = claimed_[h];
+                if (task.chunk >= published_) continue;
+                task.prepare = buffers_[task.chunk % kBufferCount].count == kPassChunkSize;
+                if (!task.prepare && (running_[h] != 0 || next_[h] != task.chunk)) continue;
+            } else if (running_[h] != 0 || task.chunk >= published_) {
+                continue;
+            }
+            if (pick.hasher == hashers_.size() || task.chunk < pick.chunk) pick = task;
         }
         return pick;
     }
 
-    // Feeds one chunk to hasher h outside the lock; true if it ran. A hasher
-    // that throws stops the pass; its chunk is never released.
+    // A chunk hasher h is done with.
+    void Release(std::size_t h, Buffer& buffer) {
+        ++next_[h];
+        if (--buffer.waiting == 0) ++released_;
+    }
+
+    // Combines, in order, the chunks split hasher h has prepared.
+    void CombineReady(std::size_t h) {
+        while (next_[h] < claimed_[h] && BufferOf(next_[h]).ready[h]) {
+            Buffer& buffer = BufferOf(next_[h]);
+            split_[h]->Combine(buffer.prepared[h]);
+            buffer.ready[h] = false;
+            Release(h, buffer);
+        }
+    }
+
+    // Runs one task outside the lock; true if it ran. A hasher that throws
+    // stops the pass; its chunk is never released.
     bool TryTask(std::unique_lock<std::mutex>& lock) {
         if (stopping_) return false;
-        const std::size_t h = PickTask();
-        if (h == hashers_.size()) return false;
-        busy_[h] = true;
-        Buffer& buffer = BufferOf(next_[h]);
+        const Task task = PickTask();
+        if (task.hasher == hashers_.size()) return false;
+        const std::size_t h = task.hasher;
+        ++running_[h];
+        if (split_[h] != nullptr) claimed_[h] = task.chunk + 1;
+        Buffer& buffer = BufferOf(task.chunk);
         lock.unlock();
         std::exception_ptr failure;
         try {
-            hashers_[h]->Update(buffer.bytes.get(), buffer.count);
+            if (task.prepare) {
+                split_[h]->Prepare(start_[h] + task.chunk * kPassChunkSize, buffer.bytes.get(),
+                                   &buffer.prepared[h]);
+            } else {
+                hashers_[h]->Update(buffer.bytes.get(), buffer.count);
+            }
         } catch (...) {
             failure = std::current_exception();
         }
         lock.lock();
-        busy_[h] = false;
+        --running_[h];
+        if (!failure) {
+            try {
+                if (task.prepare) {
+                    buffer.ready[h] = true;
+                    CombineReady(h);
+                } else {
+                    Release(h, buffer);
+                }
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
         if (failure) {
             if (!failure_) failure_ = failure;
             stopping_ = true;
-        } else {
-            ++next_[h];
-            if (--buffer.waiting == 0) ++released_;
         }
         changed_.notify_all();
         return true;
@@ -206,8 +278,8 @@ private:
     }
 
     bool NoTaskRunning() const {
-        for (bool b : busy_) {
-            if (b) return false;
+        for (int running : running_) {
+            if (running != 0) return false;
         }
         return true;
     }
@@ -222,8 +294,11 @@ private:
     std::uint64_t published_ = 0;      // chunks read so far
     std::uint64_t released_ = 0;       // chunks every hasher has had
     std::uint64_t reported_ = 0;       // chunks whose progress has been told
-    std::vector<std::uint64_t> next_;  // each hasher's next chunk
-    std::vector<bool> busy_;
+    std::vector<std::uint64_t> next_;  // each hasher's next chunk to take in order
+    std::vector<int> running_;         // each hasher's tasks under way
+    std::vector<SplitHasher*> split_;  // the hashers taken as split ones, else null
+    std::vector<std::uint64_t> claimed_;  // each split hasher's next chunk to start
+    std::vector<std::uint64_t> start_;    // each split hasher's message bytes before the pass
     bool finished_ = false;
     bool stopping_ = false;
     PassResult result_ = PassResult::Complete;
@@ -249,12 +324,16 @@ PassResult RunAlone(Hasher* hasher, const ReadChunk& read, const AfterChunk& aft
 
 PassResult RunPass(const std::vector<Hasher*>& hashers, const ReadChunk& read,
                    const AfterChunk& afterChunk) {
-    if (hashers.size() <= 1) {
+    // A split hasher alone keeps every core busy.
+    const bool split = std::any_of(hashers.begin(), hashers.end(), [](Hasher* h) {
+        return dynamic_cast<SplitHasher*>(h) != nullptr;
+    });
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    if (hashers.size() <= 1 && !(split && cores > 1)) {
         return RunAlone(hashers.empty() ? nullptr : hashers[0], read, afterChunk);
     }
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     Pass pass(hashers, read, afterChunk);
-    return pass.Run(std::min(cores, hashers.size()));
+    return pass.Run(split ? cores : std::min(cores, hashers.size()));
 }
 
 }  // namespace engine

@@ -92,14 +92,22 @@ std::vector<std::uint8_t> RandomBytes(std::mt19937& rng, std::size_t n) {
 }
 
 // A record in a state the algorithm can reach: any bytes, except that both
-// Adler-32 sums stay below 65521, and that an XXH3 record holds 1 to 256
-// bytes of a stream past its short forms, at one of the 16 stripes of a block.
+// Adler-32 sums stay below 65521, that an XXH3 record holds 1 to 256 bytes
+// of a stream past its short forms, at one of the 16 stripes of a block, and
+// that BLAKE3's record (counts and a stack of chaining values) is one after
+// some random input.
 struct Record {
-    std::uint8_t bytes[1024];
+    std::uint8_t bytes[2048];
 };
 
 Record AnyRecord(const AlgorithmDescription& a, std::mt19937& rng) {
     Record r{};
+    if (a.row == digest::id::Blake3) {
+        const std::vector<std::uint8_t> input = RandomBytes(rng, rng() % 2200);
+        a.Init(r.bytes);
+        a.Update(r.bytes, input.data(), std::uint32_t(input.size()));
+        return r;
+    }
     for (std::uint32_t i = 0; i < a.contextSize; ++i) r.bytes[i] = std::uint8_t(rng());
     if (a.row == digest::id::Adler32) {
         const std::uint32_t s1 = rng() % 65521, s2 = rng() % 65521;

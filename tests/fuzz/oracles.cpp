@@ -201,6 +201,17 @@ const bool kCrcsChecked = [] {
     return true;
 }();
 
+// No linked library computes BLAKE3: its portable kernel, the reference the
+// vector kernels are held to, stands in for one.
+std::string PortableBlake3(const void* data, std::size_t length) {
+    digest::KernelChoice* choice = digest::Blake3Kernels();
+    choice->Use(choice->Count() - 1);
+    std::uint8_t out[32];
+    digest::Blake3Calculate(out, data, std::uint32_t(length));
+    choice->UseBest();
+    return std::string(reinterpret_cast<const char*>(out), sizeof out);
+}
+
 }  // namespace
 
 std::optional<std::string> Digest(AlgorithmId row, const void* data, std::size_t length) {
@@ -300,6 +311,8 @@ std::optional<std::string> Digest(AlgorithmId row, const void* data, std::size_t
             return Crc32c(data, length);
         case id::Crc64:
             return Crc64Xz(data, length);
+        case id::Blake3:
+            return PortableBlake3(data, length);
         default:
             return std::nullopt;
     }
