@@ -59,10 +59,14 @@ using Adler32Hasher = PlainHasher<digest::Adler32Algorithm>;
 using Crc32Hasher = PlainHasher<digest::Crc32Algorithm>;
 using EdonkeyHasher = PlainHasher<digest::EdonkeyAlgorithm>;
 
-// The driver's hasher objects, indexed by selection index; an empty slot is
-// null. The slots own their hashers and release them in selection order.
+// The driver's hasher objects, indexed by selection index, then the slot of
+// the request's other algorithm; an empty slot is null. The slots own their
+// hashers and release them in slot order.
 class HasherSlots {
 public:
+    static constexpr int kOtherSlot = SelectableAlgorithmCount;
+    static constexpr int kCount = SelectableAlgorithmCount + 1;
+
     HasherSlots() = default;
     HasherSlots(const HasherSlots&) = delete;
     HasherSlots& operator=(const HasherSlots&) = delete;
@@ -75,7 +79,7 @@ public:
     }
 
 private:
-    std::unique_ptr<Hasher> slots_[SelectableAlgorithmCount];
+    std::unique_ptr<Hasher> slots_[kCount];
 };
 
 }  // namespace engine

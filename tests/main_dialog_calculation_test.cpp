@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/other_algorithms.h"
 #include "main_window_fixture.h"
 #include "ui/dialog.h"
 #include "ui/resource.h"
@@ -215,6 +216,25 @@ TEST_F(MainDialogCalculationTest, EscapeStopsItAndTheEarlierResultsStay) {
     }
 }
 
+TEST_F(MainDialogCalculationTest, TheOtherRowAloneShowsProgressAndStopsWithEscape) {
+    Open();
+    PrepareFile(BigFile(), {});
+    Click(IDC_CHECK_OTHER, true);
+    // One of the slower algorithms, so that the bar shows.
+    Choose(IDC_OTHER_ALGORITHM, engine::OtherAlgorithmIndex(&digest::WhirlpoolAlgorithm));
+    dialog->otherResultText = "marker";
+    dialog->UpdateData(false);
+    WhenTheProgressBarShows([&](HWND) { PostEscape(); });
+
+    Calculate();
+    helper.join();
+
+    EXPECT_TRUE(barSeen);
+    EXPECT_FALSE(dialog->Calculating());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Text(IDC_RESULT_OTHER), "marker");
+}
+
 TEST_F(MainDialogCalculationTest, ClosingStopsItAndClosesWithTheSettingsSaved) {
     struct Case {
         const char* name;
@@ -310,6 +330,8 @@ std::vector<int> InputIds() {
     std::vector<int> ids = {IDC_DATA_FORMAT, IDC_DATA, IDC_BROWSE, IDC_HMAC,
                             IDC_KEY_FORMAT,  IDC_KEY,  IDOK};
     for (const MainDialog::AlgorithmRow& row : MainDialog::kRows) ids.push_back(row.checkId);
+    ids.push_back(IDC_CHECK_OTHER);
+    ids.push_back(IDC_OTHER_ALGORITHM);
     return ids;
 }
 
