@@ -251,8 +251,8 @@ struct KeyInput {
 template <class Open>
 int Calculate(Calculator& calculator, DataFormat dataFormat, std::string_view data,
               const KeyInput* key, const unsigned char selection[SelectableAlgorithmCount],
-              const digest::AlgorithmDescription* other, const Open& open, CalculationObserver* observer,
-              std::vector<std::string>& results) {
+              const digest::AlgorithmDescription* other, const Open& open,
+              CalculationObserver* observer, std::vector<std::string>& results) {
     // The main dialog never passes broken hex; other callers get a refusal
     // instead of a read or write past the decoded buffer.
     if ((dataFormat == DataHex && !IsEvenHexString(data)) ||

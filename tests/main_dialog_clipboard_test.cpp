@@ -227,8 +227,10 @@ TEST_F(MainDialogClipboardTest, TheOtherRowIsMarkedLikeTheRowsAbove) {
     HWND box = Item(IDC_RESULT_OTHER);
 
     SetClipboardText(L"RIPEMD128 (abc.txt) = C14A12199C66E4BA84636B0F69144C77\r\n");
-    ui_test::PumpMessagesUntil([&] { return dialog->ResultMatchesClipboard(MainDialog::kOtherRow); },
-                               3000);
+    const auto otherRowMarked = [&] {
+        return dialog->ResultMatchesClipboard(MainDialog::kOtherRow);
+    };
+    ui_test::PumpMessagesUntil(otherRowMarked, 3000);
     EXPECT_TRUE(dialog->ResultMatchesClipboard(MainDialog::kOtherRow));
     EXPECT_EQ(MarkedRows(), std::vector<int>{});
     EXPECT_EQ(BackgroundOf(box), MainDialog::kClipboardMatchColour);

@@ -326,10 +326,9 @@ void MainDialog::ApplyHmacMode() {
     ShowWindow(Item(IDC_LINE_BELOW_EDONKEY), show);
 
     const bool showOther = !hmacChecked || OtherAlgorithm().offersHmac;
-    HWND focus = GetFocus();
     for (int id : {IDC_CHECK_OTHER, IDC_OTHER_ALGORITHM, IDC_RESULT_OTHER}) {
         // The focus leaves a control about to hide, for the next one.
-        if (!showOther && focus != nullptr && focus == Item(id)) {
+        if (!showOther && GetFocus() == Item(id)) {
             SendMessageW(Window(), WM_NEXTDLGCTL, 0, FALSE);
         }
         ShowWindow(Item(id), showOther ? SW_SHOW : SW_HIDE);
