@@ -67,6 +67,9 @@ void RegisterOpenSsl() {
                                     {"SHA-256", "SHA256"},
                                     {"SHA-384", "SHA384"},
                                     {"SHA-512", "SHA512"},
+                                    {"SHA-224", "SHA224"},
+                                    {"SHA-512/224", "SHA512-224"},
+                                    {"SHA-512/256", "SHA512-256"},
                                     {"RIPEMD-160", "RIPEMD160"},
                                     {"Whirlpool", "WHIRLPOOL"}};
     for (const auto& n : names) {
@@ -103,6 +106,7 @@ void RegisterLibrhash() {
                                                     {"SHA-256", RHASH_SHA256},
                                                     {"SHA-384", RHASH_SHA384},
                                                     {"SHA-512", RHASH_SHA512},
+                                                    {"SHA-224", RHASH_SHA224},
                                                     {"RIPEMD-160", RHASH_RIPEMD160},
                                                     {"Tiger", RHASH_TIGER},
                                                     {"CRC-32", RHASH_CRC32},
@@ -149,6 +153,7 @@ void RegisterPeers() {
     RegisterCryptopp<CryptoPP::SHA256>("SHA-256");
     RegisterCryptopp<CryptoPP::SHA384>("SHA-384");
     RegisterCryptopp<CryptoPP::SHA512>("SHA-512");
+    RegisterCryptopp<CryptoPP::SHA224>("SHA-224");
     RegisterCryptopp<CryptoPP::RIPEMD160>("RIPEMD-160");
     RegisterCryptopp<CryptoPP::RIPEMD128>("RIPEMD-128");
     RegisterCryptopp<CryptoPP::RIPEMD256>("RIPEMD-256");
@@ -158,6 +163,7 @@ void RegisterPeers() {
     RegisterCryptopp<CryptoPP::Weak::PanamaHash<CryptoPP::LittleEndian>>("PANAMA");
     RegisterCryptopp<CryptoPP::Weak::MD2>("MD2");
     RegisterCryptopp<CryptoPP::CRC32>("CRC-32");
+    RegisterCryptopp<CryptoPP::CRC32C>("CRC-32C");
     RegisterCryptopp<CryptoPP::Adler32>("Adler-32");
 #endif
 #if QUANDREL_HAVE_LIBRHASH
@@ -175,6 +181,12 @@ void RegisterPeers() {
              }));
     Register("ISA-L", "Adler-32", Cleared([](const std::uint8_t* p, std::size_t size) {
                  return isal_adler32(1, p, size);
+             }));
+    Register("ISA-L", "CRC-32C", Cleared([](const std::uint8_t* p, std::size_t size) {
+                 return ~crc32_iscsi(const_cast<std::uint8_t*>(p), int(size), 0xffffffff);
+             }));
+    Register("ISA-L", "CRC-64/XZ", Cleared([](const std::uint8_t* p, std::size_t size) {
+                 return crc64_ecma_refl(0, p, size);
              }));
 #endif
 }

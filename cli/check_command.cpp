@@ -5,9 +5,10 @@
 #include "commands.h"
 #include "engine/algorithm_names.h"
 #include "engine/checksum_line.h"
+#include "engine/hasher.h"
 #include "format.h"
-#include "hashers.h"
 #include "messages.h"
+#include "platform.h"
 
 namespace cli {
 
@@ -20,14 +21,14 @@ std::string Plural(int count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-bool ReadWhole(InputFile& input, std::string* content, FileError* error) {
+bool ReadWhole(engine::FileReader& input, std::string* content) {
     std::vector<std::uint8_t> chunk(64 * 1024);
-    for (;;) {
-        const std::ptrdiff_t count = input.Read(chunk.data(), chunk.size(), error);
-        if (count < 0) return false;
-        if (count == 0) return true;
-        content->append(reinterpret_cast<const char*>(chunk.data()), std::size_t(count));
-    }
+    std::uint32_t count = 0;
+    do {
+        if (!input.Read(chunk.data(), std::uint32_t(chunk.size()), &count)) return false;
+        content->append(reinterpret_cast<const char*>(chunk.data()), count);
+    } while (count == chunk.size());
+    return true;
 }
 
 // One file to verify against one or more lines that follow one another.
@@ -47,11 +48,10 @@ public:
 
     void List(const std::string& listName) {
         const std::string shownList = listName == "-" ? "standard input" : listName;
-        InputFile input;
-        FileError error;
+        engine::FileReader input;
         std::string content;
-        if (!OpenInput(listName, &input, &error) || !ReadWhole(input, &content, &error)) {
-            ReportError(Quoted(shownList) + ": " + error.reason);
+        if (OpenInput(listName, input) != engine::StatusSuccess || !ReadWhole(input, &content)) {
+            ReportError(Quoted(shownList) + ": " + input.Error().reason);
             status_ = kExitFailure;
             return;
         }
@@ -139,7 +139,7 @@ private:
                 break;
         }
         if (algorithm == nullptr || algorithm->digestSize != size) return nullptr;
-        if (*hmac && !OffersHmac(algorithm->row)) {
+        if (*hmac && !engine::AcceptsHmac(*algorithm)) {
             *problem = "HMAC is not defined for " + std::string(algorithm->commandName);
             return nullptr;
         }
@@ -185,30 +185,34 @@ private:
         for (const Expected& expected : pending_) {
             if (expected.hmac) {
                 const std::vector<std::uint8_t>& key = *options_.hmacKey;
-                digests.push_back(MakeHmacDigest(expected.algorithm->row, key.data(), key.size()));
+                digests.push_back(
+                    engine::MakeHmacHasher(*expected.algorithm, key.data(), key.size()));
             } else {
-                digests.push_back(MakeDigest(expected.algorithm->row));
+                digests.push_back(engine::MakeHasher(*expected.algorithm));
             }
         }
 
-        InputFile input;
-        FileError error;
-        bool read = OpenInput(pendingName_, &input, &error);
-        if (!read && error.missing && options_.ignoreMissing) {
+        engine::FileReader input;
+        const int opened = OpenInput(pendingName_, input);
+        if (opened == engine::StatusNotFound && options_.ignoreMissing) {
             pending_.clear();
             return;
         }
-        if (!read && KindOf(pendingName_) == PathKind::Directory) error.reason = "Is a directory";
-        read = read && DigestInput(input, pendingName_, digests, progress_, &error);
+        const bool read = opened == engine::StatusSuccess &&
+                          DigestInput(input, pendingName_, digests, progress_);
+        std::string reason = input.Error().reason;
+        if (opened != engine::StatusSuccess && KindOf(pendingName_) == PathKind::Directory) {
+            reason = "Is a directory";
+        }
         for (std::size_t i = 0; i < pending_.size(); ++i) {
             if (!read) {
-                ReportError(Quoted(pendingName_) + ": " + error.reason);
+                ReportError(Quoted(pendingName_) + ": " + reason);
                 if (!options_.status) Print(shown + ": FAILED open or read\n");
                 ++tally_.unreadable;
                 continue;
             }
             ++tally_.verified;
-            const bool match = HexDigest(*digests[i]) == pending_[i].hex;
+            const bool match = engine::HexDigest(*digests[i]) == pending_[i].hex;
             if (!match) ++tally_.mismatched;
             if (options_.status || (match && options_.quiet)) continue;
             Print(shown + (match ? ": OK\n" : ": FAILED\n"));

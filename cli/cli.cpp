@@ -3,7 +3,7 @@
 
 #include "commands.h"
 #include "engine/algorithm_names.h"
-#include "hashers.h"
+#include "engine/hasher.h"
 #include "messages.h"
 #include "platform.h"
 
@@ -81,7 +81,7 @@ int List() {
     for (const digest::AlgorithmDescription* algorithm : engine::ListedAlgorithms) {
         std::snprintf(line, sizeof line, "%-12s %4u bits%s\n", algorithm->commandName,
                       unsigned(algorithm->digestSize * 8),
-                      OffersHmac(algorithm->row) ? "  hmac" : "");
+                      engine::AcceptsHmac(*algorithm) ? "  hmac" : "");
         text += line;
     }
     Print(text);

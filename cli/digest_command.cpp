@@ -2,9 +2,10 @@
 // per input (or per algorithm).
 #include "commands.h"
 #include "format.h"
-#include "hashers.h"
+#include "engine/digest_stream.h"
 #include "messages.h"
 #include "tree_walk.h"
+#include "platform.h"
 
 namespace cli {
 
@@ -20,7 +21,7 @@ public:
     int status() const { return status_; }
 
     void Bytes(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-        for (const auto& digest : digests_) Feed(*digest, bytes.data(), bytes.size());
+        for (const auto& digest : digests_) engine::Feed(*digest, bytes.data(), bytes.size());
         PrintResults(name);
     }
 
@@ -30,9 +31,8 @@ public:
 private:
     // Opening first tells a directory apart with no extra call for a file.
     void File(const std::string& name, bool mayBeDirectory) {
-        InputFile input;
-        FileError error;
-        const bool opened = OpenInput(name, &input, &error);
+        engine::FileReader input;
+        const bool opened = OpenInput(name, input) == engine::StatusSuccess;
         if (mayBeDirectory &&
             (opened ? input.IsDirectory() : KindOf(name) == PathKind::Directory)) {
             if (options_.recursive) {
@@ -43,11 +43,11 @@ private:
             return;
         }
         if (!opened) {
-            Fail(name, error.reason);
+            Fail(name, input.Error().reason);
             return;
         }
-        if (!DigestInput(input, name, digests_, progress_, &error)) {
-            Fail(name, error.reason);
+        if (!DigestInput(input, name, digests_, progress_)) {
+            Fail(name, input.Error().reason);
             digests_ = MakeDigests(options_.algorithms, options_);
             return;
         }
@@ -74,7 +74,7 @@ private:
             kNameRule, options_.zero ? engine::LineEnd::Nul : engine::LineEnd::Newline};
         std::string lines;
         for (std::size_t i = 0; i < digests_.size(); ++i) {
-            const std::string hex = HexDigest(*digests_[i]);
+            const std::string hex = engine::HexDigest(*digests_[i]);
             if (!tagged) {
                 lines += engine::GnuLine(hex, name, options_.binary.value_or(false), style);
                 continue;
@@ -113,12 +113,34 @@ DigestSet MakeDigests(const std::vector<const digest::AlgorithmDescription*>& al
     for (const digest::AlgorithmDescription* algorithm : algorithms) {
         if (options.hmacKey) {
             const std::vector<std::uint8_t>& key = *options.hmacKey;
-            digests.push_back(MakeHmacDigest(algorithm->row, key.data(), key.size()));
+            digests.push_back(engine::MakeHmacHasher(*algorithm, key.data(), key.size()));
         } else {
-            digests.push_back(MakeDigest(algorithm->row));
+            digests.push_back(engine::MakeHasher(*algorithm));
         }
     }
     return digests;
+}
+
+int OpenInput(const std::string& name, engine::FileReader& input) {
+    if (name == "-") {
+        input.OpenStandardInput();
+        return engine::StatusSuccess;
+    }
+    return input.OpenUtf8(name.c_str());
+}
+
+bool DigestInput(engine::FileReader& input, std::string_view name, const DigestSet& digests,
+                 Progress& progress) {
+    std::vector<engine::Hasher*> hashers;
+    for (const auto& digest : digests) hashers.push_back(digest.get());
+    progress.Start(name, input.HasSize() ? std::int64_t(input.Size()) : -1);
+    const int status = engine::DigestStream(input, hashers, [&progress](std::uint64_t done,
+                                                                         std::uint64_t) {
+        progress.Reached(std::int64_t(done));
+        return true;
+    });
+    progress.Finish();
+    return status == engine::StatusSuccess;
 }
 
 int RunDigest(const Options& options) {

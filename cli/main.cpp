@@ -7,12 +7,12 @@
 #include "platform.h"
 
 #ifdef _WIN32
-#include "utf8.h"
+#include "engine/text_encoding.h"
 
 // Unicode arguments: the console build starts here (-municode).
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.push_back(cli::Utf8FromWide(argv[i]));
+    for (int i = 1; i < argc; ++i) arguments.push_back(engine::Utf8FromWide(argv[i]));
 #else
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "engine/algorithm_names.h"
+#include "engine/hasher.h"
 #include "engine/hex_decode.h"
-#include "hashers.h"
 
 namespace cli {
 
@@ -232,7 +232,7 @@ bool CheckCombination(Options* options, std::string* error) {
     }
     if (options->hmacKey) {
         for (const digest::AlgorithmDescription* algorithm : options->algorithms) {
-            if (!OffersHmac(algorithm->row)) {
+            if (!engine::AcceptsHmac(*algorithm)) {
                 *error = std::string("HMAC is not defined for ") + algorithm->commandName;
                 return false;
             }

@@ -3,8 +3,6 @@
 #ifndef QUANDREL_CLI_PLATFORM_H
 #define QUANDREL_CLI_PLATFORM_H
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,32 +13,6 @@ namespace cli {
 struct FileError {
     std::string reason;    // "No such file or directory", "Permission denied", ...
     bool missing = false;  // the file does not exist
-};
-
-// A file or standard input, read once from start to end.
-class InputFile {
-public:
-    InputFile() = default;
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    ~InputFile();
-
-    bool Open(const std::string& path, FileError* error);
-    void OpenStandardInput();
-    // Up to `capacity` bytes; 0 at the end; -1 on a read error.
-    std::ptrdiff_t Read(std::uint8_t* buffer, std::size_t capacity, FileError* error);
-    // The size of a regular file, or -1 when it cannot be known (a pipe).
-    std::int64_t Size() const { return size_; }
-    // Opening a directory may succeed (POSIX); reading it never does.
-    bool IsDirectory() const { return directory_; }
-
-private:
-    void LearnAbout();
-
-    std::intptr_t handle_ = -1;
-    bool owned_ = false;
-    std::int64_t size_ = -1;
-    bool directory_ = false;
 };
 
 enum class PathKind { Missing, File, Directory };

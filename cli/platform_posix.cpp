@@ -16,8 +16,6 @@ namespace {
 
 FileError ErrorFrom(int code) { return {std::strerror(code), code == ENOENT}; }
 
-int Fd(std::intptr_t handle) { return int(handle); }
-
 EntryKind KindOfMode(mode_t mode) {
     if (S_ISDIR(mode)) return EntryKind::Directory;
     return S_ISREG(mode) ? EntryKind::File : EntryKind::Special;
@@ -47,48 +45,6 @@ EntryKind KindOfEntry(const std::string& path, unsigned char type) {
 }
 
 }  // namespace
-
-InputFile::~InputFile() {
-    if (owned_) close(Fd(handle_));
-}
-
-bool InputFile::Open(const std::string& path, FileError* error) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *error = ErrorFrom(errno);
-        return false;
-    }
-#ifdef POSIX_FADV_SEQUENTIAL
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-#endif
-    handle_ = fd;
-    owned_ = true;
-    LearnAbout();
-    return true;
-}
-
-void InputFile::OpenStandardInput() {
-    handle_ = STDIN_FILENO;
-    owned_ = false;
-    LearnAbout();
-}
-
-void InputFile::LearnAbout() {
-    struct stat status;
-    if (fstat(Fd(handle_), &status) != 0) return;
-    directory_ = S_ISDIR(status.st_mode);
-    if (S_ISREG(status.st_mode)) size_ = status.st_size;
-}
-
-std::ptrdiff_t InputFile::Read(std::uint8_t* buffer, std::size_t capacity, FileError* error) {
-    for (;;) {
-        const ssize_t n = read(Fd(handle_), buffer, capacity);
-        if (n >= 0) return n;
-        if (errno == EINTR) continue;
-        *error = ErrorFrom(errno);
-        return -1;
-    }
-}
 
 PathKind KindOf(const std::string& path) {
     struct stat status;

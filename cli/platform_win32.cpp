@@ -5,9 +5,12 @@
 #include <cstdio>
 
 #include "platform.h"
-#include "utf8.h"
+#include "engine/text_encoding.h"
 
 namespace cli {
+
+using engine::Utf8FromWide;
+using engine::WideFromUtf8;
 
 namespace {
 
@@ -28,8 +31,6 @@ FileError ErrorFrom(DWORD code) {
     }
 }
 
-HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-
 HANDLE StandardHandle(Stream stream) {
     return GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
 }
@@ -37,49 +38,6 @@ HANDLE StandardHandle(Stream stream) {
 FILE* StandardFile(Stream stream) { return stream == Stream::Out ? stdout : stderr; }
 
 }  // namespace
-
-InputFile::~InputFile() {
-    if (owned_) CloseHandle(Handle(handle_));
-}
-
-bool InputFile::Open(const std::string& path, FileError* error) {
-    const HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        *error = ErrorFrom(GetLastError());
-        return false;
-    }
-    handle_ = reinterpret_cast<std::intptr_t>(h);
-    owned_ = true;
-    LearnAbout();
-    return true;
-}
-
-void InputFile::OpenStandardInput() {
-    handle_ = reinterpret_cast<std::intptr_t>(GetStdHandle(STD_INPUT_HANDLE));
-    owned_ = false;
-    LearnAbout();
-}
-
-// A folder does not open without backup semantics, so directory_ stays false.
-void InputFile::LearnAbout() {
-    LARGE_INTEGER size;
-    if (GetFileType(Handle(handle_)) == FILE_TYPE_DISK && GetFileSizeEx(Handle(handle_), &size)) {
-        size_ = size.QuadPart;
-    }
-}
-
-std::ptrdiff_t InputFile::Read(std::uint8_t* buffer, std::size_t capacity, FileError* error) {
-    DWORD read = 0;
-    const DWORD wanted = capacity > 0x40000000 ? 0x40000000 : DWORD(capacity);
-    if (!ReadFile(Handle(handle_), buffer, wanted, &read, nullptr)) {
-        const DWORD code = GetLastError();
-        if (code == ERROR_BROKEN_PIPE) return 0;  // the writing end of a pipe has closed
-        *error = ErrorFrom(code);
-        return -1;
-    }
-    return std::ptrdiff_t(read);
-}
 
 PathKind KindOf(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());

@@ -37,6 +37,7 @@ CpuFeatures Detect() {
     const CpuidLeaf basic = Cpuid(1, 0);
     f.ssse3 = Bit(basic.ecx, 9);
     f.sse41 = Bit(basic.ecx, 19);
+    f.sse42 = Bit(basic.ecx, 20);
     f.pclmul = Bit(basic.ecx, 1);
 
     const std::uint64_t state = Bit(basic.ecx, 27) ? EnabledRegisterState() : 0;

@@ -15,6 +15,7 @@ namespace digest {
 struct CpuFeatures {
     bool ssse3 = false;
     bool sse41 = false;
+    bool sse42 = false;  // the crc32 instruction (CRC-32C)
     bool pclmul = false;
     bool sha = false;
     bool avx2 = false;

@@ -11,6 +11,8 @@
 #include "adler32.h"
 #include "crc16.h"
 #include "crc32.h"
+#include "crc32c.h"
+#include "crc64.h"
 #include "description.h"
 #include "edonkey.h"
 #include "haval.h"
@@ -45,6 +47,8 @@ inline constexpr const AlgorithmDescription* ComputedAlgorithms[] = {
     &HavalAlgorithm<3, 32>, &HavalAlgorithm<4, 16>, &HavalAlgorithm<4, 20>, &HavalAlgorithm<4, 24>,
     &HavalAlgorithm<4, 28>, &HavalAlgorithm<4, 32>, &HavalAlgorithm<5, 16>, &HavalAlgorithm<5, 20>,
     &HavalAlgorithm<5, 24>, &HavalAlgorithm<5, 28>, &HavalAlgorithm<5, 32>,
+    &Sha224Algorithm,       &Sha512t224Algorithm,   &Sha512t256Algorithm,
+    &Crc32cAlgorithm,       &Crc64Algorithm,
 };
 
 // Row numbers of the algorithms the library computes.
@@ -69,6 +73,11 @@ constexpr AlgorithmId Crc16Ibm3740 = Crc16Ibm3740Algorithm.row;
 constexpr AlgorithmId Edonkey = EdonkeyAlgorithm.row;
 constexpr AlgorithmId TigerTree = TigerTreeAlgorithm.row;
 constexpr AlgorithmId Whirlpool = WhirlpoolAlgorithm.row;
+constexpr AlgorithmId Sha224 = Sha224Algorithm.row;
+constexpr AlgorithmId Sha512t224 = Sha512t224Algorithm.row;
+constexpr AlgorithmId Sha512t256 = Sha512t256Algorithm.row;
+constexpr AlgorithmId Crc32c = Crc32cAlgorithm.row;
+constexpr AlgorithmId Crc64 = Crc64Algorithm.row;
 // HAVAL with 3, 4 or 5 passes and a digest of 16, 20, 24, 28 or 32 bytes.
 constexpr AlgorithmId Haval(std::uint32_t passes, std::uint32_t digestSize) {
     return detail::HavalRow(passes, digestSize);

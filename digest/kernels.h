@@ -44,6 +44,20 @@ inline bool VclmulUsable() {
 std::uint32_t Crc32UpdateClmul(std::uint32_t reg, const std::uint8_t* data, std::size_t length);
 std::uint32_t Crc32UpdateVclmul(std::uint32_t reg, const std::uint8_t* data, std::size_t length);
 
+// CRC-32C with SSE4.2's crc32 instruction, three streams at once; and folded
+// by carry-less multiplication on 16- and 64-byte vectors, the crc32
+// instruction taking the last bytes.
+inline bool Sse42Usable() { return StartupCpuFeatures().sse42; }
+inline bool Crc32cClmulUsable() { return ClmulUsable() && Sse42Usable(); }
+inline bool Crc32cVclmulUsable() { return VclmulUsable() && Sse42Usable(); }
+std::uint32_t Crc32cUpdateSse42(std::uint32_t reg, const std::uint8_t* data, std::size_t length);
+std::uint32_t Crc32cUpdateClmul(std::uint32_t reg, const std::uint8_t* data, std::size_t length);
+std::uint32_t Crc32cUpdateVclmul(std::uint32_t reg, const std::uint8_t* data, std::size_t length);
+
+// CRC-64/XZ folded by carry-less multiplication on 16- and 64-byte vectors.
+std::uint64_t Crc64UpdateClmul(std::uint64_t reg, const std::uint8_t* data, std::size_t length);
+std::uint64_t Crc64UpdateVclmul(std::uint64_t reg, const std::uint8_t* data, std::size_t length);
+
 // Adler-32 with SSSE3 and with AVX2.
 inline bool Ssse3Usable() { return StartupCpuFeatures().ssse3; }
 inline bool Avx2Usable() { return StartupCpuFeatures().avx2; }

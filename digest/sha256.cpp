@@ -18,6 +18,8 @@ using detail::Sha256RoundConstants;
 
 constexpr std::uint32_t kInitialState[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                             0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+constexpr std::uint32_t kSha224InitialState[8] = {0xc1059ed8, 0x367cd507, 0x3070dd17, 0xf70e5939,
+                                                  0xffc00b31, 0x68581511, 0x64f98fa7, 0xbefa4fa4};
 
 inline std::uint32_t BigSigma0(std::uint32_t x) {
     return Rotr32(x, 2) ^ Rotr32(x, 13) ^ Rotr32(x, 22);
@@ -168,6 +170,17 @@ void Sha256Final(Sha256Context* ctx, std::uint8_t digest[32]) {
 
 void Sha256Calculate(std::uint8_t digest[32], const void* data, std::uint32_t length) {
     detail::CalculateOneShot<Sha256Context, Sha256Init, Sha256Update, Sha256Final>(digest, data,
+                                                                                   length);
+}
+
+void Sha224Init(Sha224Context* ctx) { detail::BlockInit<Sha256>(ctx, kSha224InitialState); }
+
+void Sha224Final(Sha224Context* ctx, std::uint8_t digest[28]) {
+    detail::BlockFinal<Sha256>(ctx, digest, 28, kSha224InitialState);
+}
+
+void Sha224Calculate(std::uint8_t digest[28], const void* data, std::uint32_t length) {
+    detail::CalculateOneShot<Sha224Context, Sha224Init, Sha256Update, Sha224Final>(digest, data,
                                                                                    length);
 }
 

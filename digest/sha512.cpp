@@ -22,6 +22,14 @@ constexpr std::uint64_t kSha512InitialState[8] = {
 constexpr std::uint64_t kSha384InitialState[8] = {
     0xcbbb9d5dc1059ed8, 0x629a292a367cd507, 0x9159015a3070dd17, 0x152fecd8f70e5939,
     0x67332667ffc00b31, 0x8eb44a8768581511, 0xdb0c2e0d64f98fa7, 0x47b5481dbefa4fa4};
+// The truncated forms' own initial values, which FIPS 180-4 derives by hashing
+// their names.
+constexpr std::uint64_t kSha512t224InitialState[8] = {
+    0x8c3d37c819544da2, 0x73e1996689dcd4d6, 0x1dfab7ae32ff9c82, 0x679dd514582f9fcf,
+    0x0f6d2b697bd44da8, 0x77e36f7304c48942, 0x3f9d85a86a1d36c8, 0x1112e6ad91d692a1};
+constexpr std::uint64_t kSha512t256InitialState[8] = {
+    0x22312194fc2bf72c, 0x9f555fa3c84c64c2, 0x2393b86b6f53b151, 0x963877195940eabd,
+    0x96283ee2a88effe3, 0xbe5e1e2553863992, 0x2b0199fc2c85b8aa, 0x0eb72ddc81c52ca2};
 
 inline std::uint64_t BigSigma0(std::uint64_t x) {
     return Rotr64(x, 28) ^ Rotr64(x, 34) ^ Rotr64(x, 39);
@@ -199,6 +207,32 @@ void Sha384Final(Sha384Context* ctx, std::uint8_t digest[48]) {
 void Sha384Calculate(std::uint8_t digest[48], const void* data, std::uint32_t length) {
     detail::CalculateOneShot<Sha384Context, Sha384Init, Sha512Update, Sha384Final>(digest, data,
                                                                                    length);
+}
+
+void Sha512t224Init(Sha512t224Context* ctx) {
+    detail::BlockInit<Sha512>(ctx, kSha512t224InitialState);
+}
+
+void Sha512t224Final(Sha512t224Context* ctx, std::uint8_t digest[28]) {
+    detail::BlockFinal<Sha512>(ctx, digest, 28, kSha512t224InitialState);
+}
+
+void Sha512t224Calculate(std::uint8_t digest[28], const void* data, std::uint32_t length) {
+    detail::CalculateOneShot<Sha512t224Context, Sha512t224Init, Sha512Update, Sha512t224Final>(
+        digest, data, length);
+}
+
+void Sha512t256Init(Sha512t256Context* ctx) {
+    detail::BlockInit<Sha512>(ctx, kSha512t256InitialState);
+}
+
+void Sha512t256Final(Sha512t256Context* ctx, std::uint8_t digest[32]) {
+    detail::BlockFinal<Sha512>(ctx, digest, 32, kSha512t256InitialState);
+}
+
+void Sha512t256Calculate(std::uint8_t digest[32], const void* data, std::uint32_t length) {
+    detail::CalculateOneShot<Sha512t256Context, Sha512t256Init, Sha512Update, Sha512t256Final>(
+        digest, data, length);
 }
 
 }  // namespace digest

@@ -11,11 +11,12 @@ class CalculationObserver {
 public:
     virtual ~CalculationObserver() = default;
 
-    // Called after each piece of data has gone to every hasher (each file
-    // chunk; text and hex data in pieces of the same size), on the thread
-    // that digests it. `done` counts the bytes digested so far; `total` is the
-    // size of the whole input, or 0 when the input cannot tell (a device or a
-    // pipe). Returning false stops the calculation before the next piece.
+    // Called once a piece of data has gone to every hasher (each file chunk;
+    // text and hex data in pieces of the same size), on the thread that
+    // called the calculator; never earlier, so the end is told only when no
+    // work remains. `done` counts the bytes every hasher has had; `total` is
+    // the size of the whole input, or 0 when the input cannot tell (a device
+    // or a pipe). Returning false stops the calculation before the next piece.
     virtual bool OnProgress(std::uint64_t done, std::uint64_t total) = 0;
 };
 

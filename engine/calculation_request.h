@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "calculator.h"
+#include "calculation_types.h"
 #include "digest/description.h"
 
 namespace engine {

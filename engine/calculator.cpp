@@ -6,14 +6,13 @@
 #include <iterator>
 #include <memory>
 #include <string_view>
-#include <utility>
 
 #include "calculation_observer.h"
 #include "calculation_request.h"
+#include "digest_stream.h"
 #include "file_reader.h"
 #include "hasher.h"
 #include "hex_decode.h"
-#include "hmac_hasher.h"
 #include "parallel_pass.h"
 #include "pieces.h"
 #include "selectable.h"
@@ -22,75 +21,6 @@ namespace engine {
 
 namespace {
 
-// How to make the hashers of selection index I: the plain one, and the HMAC
-// one for algorithms that offer it.
-template <std::size_t I>
-std::unique_ptr<Hasher> MakePlain() {
-    return std::make_unique<PlainHasher<*SelectableAlgorithms[I].algorithm>>();
-}
-
-template <std::size_t I>
-std::unique_ptr<Hasher> MakeHmac(const std::uint8_t* key, std::size_t keyLength) {
-    return std::make_unique<HmacHasherOf<*SelectableAlgorithms[I].algorithm>>(key, keyLength);
-}
-
-struct HasherMakers {
-    std::unique_ptr<Hasher> (*plain)();
-    std::unique_ptr<Hasher> (*hmac)(const std::uint8_t* key, std::size_t keyLength);
-};
-
-template <std::size_t I>
-constexpr HasherMakers MakersOf() {
-    if constexpr (SelectableAlgorithms[I].offersHmac()) {
-        return {MakePlain<I>, MakeHmac<I>};
-    } else {
-        return {MakePlain<I>, nullptr};
-    }
-}
-
-template <std::size_t... I>
-constexpr std::array<HasherMakers, sizeof...(I)> MakersFor(std::index_sequence<I...>) {
-    return {{MakersOf<I>()...}};
-}
-
-constexpr auto kMakers = MakersFor(std::make_index_sequence<SelectableAlgorithmCount>());
-
-// The same for every algorithm the library computes, for the request's other
-// algorithm, found by its description.
-template <std::size_t I>
-std::unique_ptr<Hasher> MakeComputedPlain() {
-    return std::make_unique<PlainHasher<*digest::ComputedAlgorithms[I]>>();
-}
-
-template <std::size_t I>
-std::unique_ptr<Hasher> MakeComputedHmac(const std::uint8_t* key, std::size_t keyLength) {
-    return std::make_unique<HmacHasherOf<*digest::ComputedAlgorithms[I]>>(key, keyLength);
-}
-
-template <std::size_t I>
-constexpr HasherMakers ComputedMakersOf() {
-    if constexpr (digest::ComputedAlgorithms[I]->offersHmac) {
-        return {MakeComputedPlain<I>, MakeComputedHmac<I>};
-    } else {
-        return {MakeComputedPlain<I>, nullptr};
-    }
-}
-
-template <std::size_t... I>
-constexpr std::array<HasherMakers, sizeof...(I)> ComputedMakersFor(std::index_sequence<I...>) {
-    return {{ComputedMakersOf<I>()...}};
-}
-
-constexpr auto kComputedMakers =
-    ComputedMakersFor(std::make_index_sequence<std::size(digest::ComputedAlgorithms)>());
-
-const HasherMakers* MakersOfComputed(const digest::AlgorithmDescription& algorithm) {
-    for (std::size_t i = 0; i < std::size(digest::ComputedAlgorithms); ++i) {
-        if (digest::ComputedAlgorithms[i] == &algorithm) return &kComputedMakers[i];
-    }
-    return nullptr;
-}
-
 constexpr std::uint32_t kLargestDigest = [] {
     std::uint32_t largest = 0;
     for (const digest::AlgorithmDescription* a : digest::ComputedAlgorithms) {
@@ -98,27 +28,6 @@ constexpr std::uint32_t kLargestDigest = [] {
     }
     return largest;
 }();
-
-class NoBusyIndicator final : public BusyIndicator {
-public:
-    void Begin() override {}
-    void End() override {}
-};
-
-NoBusyIndicator noBusyIndicator;
-BusyIndicator* busyIndicator = &noBusyIndicator;
-
-// Shows the busy indicator for one scope, whichever way the scope is left.
-class BusyScope {
-public:
-    BusyScope() : indicator_(busyIndicator) { indicator_->Begin(); }
-    ~BusyScope() { indicator_->End(); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    BusyIndicator* indicator_;
-};
 
 // The bytes a text or hex string stands for, in one heap buffer.
 struct Bytes {
@@ -154,19 +63,18 @@ void MakeHashers(HasherSlots& slots, const Bytes* key,
                  const digest::AlgorithmDescription* other) {
     for (int i = 0; i < SelectableAlgorithmCount; ++i) {
         if (selection[i] == 0) continue;
+        const SelectableAlgorithm& algorithm = SelectableAlgorithms[i];
         if (key == nullptr) {
-            slots[i] = kMakers[i].plain();
-        } else if (kMakers[i].hmac != nullptr) {
-            slots[i] = kMakers[i].hmac(key->data.get(), key->length);
+            slots[i] = MakeHasher(*algorithm.algorithm);
+        } else if (algorithm.offersHmac()) {
+            slots[i] = MakeHmacHasher(*algorithm.algorithm, key->data.get(), key->length);
         }
     }
     if (other == nullptr) return;
-    const HasherMakers* makers = MakersOfComputed(*other);
-    if (makers == nullptr) return;  // not an algorithm the library computes
     if (key == nullptr) {
-        slots[HasherSlots::kOtherSlot] = makers->plain();
-    } else if (makers->hmac != nullptr) {
-        slots[HasherSlots::kOtherSlot] = makers->hmac(key->data.get(), key->length);
+        slots[HasherSlots::kOtherSlot] = MakeHasher(*other);
+    } else if (other->offersHmac) {
+        slots[HasherSlots::kOtherSlot] = MakeHmacHasher(*other, key->data.get(), key->length);
     }
 }
 
@@ -192,29 +100,20 @@ void AppendDigests(const HasherSlots& slots, bool withOther, std::vector<std::st
 // Every hasher takes every chunk in order; with several hashers they run on
 // all cores at once. A file that ends on a chunk boundary ends with an Update
 // of 0 bytes. The observer, when there is one, hears of every chunk on the
-// reading thread and is the only way the pass learns that it should stop.
+// calling thread and is the only way the pass learns that it should stop,
+// besides a read broken off from another thread.
 int DigestOpenFile(const HasherSlots& slots, FileReader& file, CalculationObserver* observer) {
     std::vector<Hasher*> hashers;
     for (int i = 0; i < HasherSlots::kCount; ++i) {
         if (Hasher* hasher = slots[i]) hashers.push_back(hasher);
     }
-    const ReadChunk read = [&file](std::uint8_t* buffer, std::uint32_t capacity,
-                                   std::uint32_t* count) { return file.Read(buffer, capacity, count); };
-    AfterChunk afterChunk;
+    StreamProgress progress;
     if (observer != nullptr) {
-        const std::uint64_t total = file.Size();
-        afterChunk = [observer, total](std::uint64_t bytesRead) {
-            return observer->OnProgress(bytesRead, total);
+        progress = [observer](std::uint64_t done, std::uint64_t total) {
+            return observer->OnProgress(done, total);
         };
     }
-    switch (RunPass(hashers, read, afterChunk)) {
-        case PassResult::Complete:
-            return StatusSuccess;
-        case PassResult::Stopped:
-            return StatusCancelled;
-        default:
-            return StatusAccessDenied;
-    }
+    return DigestStream(file, hashers, progress);
 }
 
 // Text and hex data: in the largest pieces the library takes without an
@@ -284,16 +183,9 @@ int Calculate(Calculator& calculator, DataFormat dataFormat, std::string_view da
 
 }  // namespace
 
-BusyIndicator* SetBusyIndicator(BusyIndicator* indicator) {
-    BusyIndicator* previous = busyIndicator == &noBusyIndicator ? nullptr : busyIndicator;
-    busyIndicator = indicator != nullptr ? indicator : &noBusyIndicator;
-    return previous;
-}
-
 int Calculator::Run(int dataFormat, const char* data, int hmac, int keyFormat, const char* key,
                     const unsigned char selection[SelectableAlgorithmCount],
                     std::vector<std::string>& results) {
-    BusyScope busy;
     const KeyInput keyInput{KeyFormat(keyFormat), key != nullptr ? key : ""};
     return Calculate(*this, DataFormat(dataFormat), data, hmac != 0 ? &keyInput : nullptr,
                      selection, nullptr, [data](FileReader& file) { return file.Open(data); },

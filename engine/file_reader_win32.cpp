@@ -2,56 +2,106 @@
 
 #include <string>
 
-#include "calculator.h"
 #include "file_reader.h"
+#include "text_encoding.h"
 
 namespace engine {
 
 namespace {
 
-// The status of an open that returned `handle`.
-int OpenStatus(HANDLE handle) {
-    if (handle != INVALID_HANDLE_VALUE) return StatusSuccess;
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? StatusNotFound
-                                                                          : StatusAccessDenied;
+// The same words the POSIX build prints, so messages read alike.
+FileError ErrorFrom(DWORD code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+            return {StatusNotFound, "No such file or directory"};
+        case ERROR_ACCESS_DENIED:
+            return {StatusAccessDenied, "Permission denied"};
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return {StatusAccessDenied, "The file is in use by another program"};
+        case ERROR_OPERATION_ABORTED:
+            return {StatusCancelled, "The read was cancelled"};
+        default:
+            return {StatusAccessDenied,
+                    "Input/output error (Windows error " + std::to_string(code) + ")"};
+    }
 }
 
-std::wstring WideFromUtf8(const char* text) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    if (length <= 0) return std::wstring();
-    std::wstring wide(std::size_t(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text, -1, &wide[0], length);
-    wide.resize(std::size_t(length) - 1);  // without the terminator
-    return wide;
+// One share mode for every open: others may read, nobody may write.
+HANDLE OpenForReading(const wchar_t* path) {
+    return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
+HANDLE OpenForReading(const char* path) {
+    return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
 }  // namespace
 
-FileReader::~FileReader() {
-    if (handle_ != nullptr) CloseHandle(handle_);
+FileReader::~FileReader() { Close(); }
+
+void FileReader::Close() {
+    if (owned_) CloseHandle(handle_);
+    owned_ = false;
+    handle_ = nullptr;
 }
 
 int FileReader::Open(const char* path) {
-    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    const int status = OpenStatus(h);
-    if (status == StatusSuccess) handle_ = h;
-    return status;
+    Close();
+    const HANDLE h = OpenForReading(path);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        return Refused(code, GetFileAttributesA(path));
+    }
+    return Adopt(h);
 }
 
 int FileReader::OpenUtf8(const char* path) {
-    HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    const int status = OpenStatus(h);
-    if (status == StatusSuccess) handle_ = h;
-    return status;
+    Close();
+    const std::wstring wide = WideFromUtf8(path);
+    const HANDLE h = OpenForReading(wide.c_str());
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        return Refused(code, GetFileAttributesW(wide.c_str()));
+    }
+    return Adopt(h);
 }
 
-std::uint64_t FileReader::Size() const {
+int FileReader::Adopt(void* handle) {
+    handle_ = handle;
+    owned_ = true;
+    LearnAbout();
+    return StatusSuccess;
+}
+
+int FileReader::Refused(unsigned long code, unsigned long attributes) {
+    error_ = ErrorFrom(code);
+    // A folder does not open without backup semantics.
+    directory_ = code == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+                 (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (directory_) error_.reason = "Is a directory";
+    return error_.status;
+}
+
+void FileReader::OpenStandardInput() {
+    Close();
+    handle_ = GetStdHandle(STD_INPUT_HANDLE);
+    LearnAbout();
+}
+
+void FileReader::LearnAbout() {
+    hasSize_ = false;
+    size_ = 0;
+    directory_ = false;
     LARGE_INTEGER size;
-    if (GetFileType(handle_) != FILE_TYPE_DISK || !GetFileSizeEx(handle_, &size)) return 0;
-    return std::uint64_t(size.QuadPart);
+    if (GetFileType(handle_) == FILE_TYPE_DISK && GetFileSizeEx(handle_, &size)) {
+        hasSize_ = true;
+        size_ = std::uint64_t(size.QuadPart);
+    }
 }
 
 bool FileReader::Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* count) {
@@ -61,8 +111,12 @@ bool FileReader::Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_
     while (total < capacity) {
         DWORD read = 0;
         if (!ReadFile(handle_, buffer + total, capacity - total, &read, nullptr)) {
+            const DWORD code = GetLastError();
             // A pipe ends when its writer has closed it.
-            if (GetLastError() == ERROR_BROKEN_PIPE) break;
+            if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) break;
+            error_ = ErrorFrom(code);
+            // Only the opening decides whether a file is there.
+            if (error_.status == StatusNotFound) error_.status = StatusAccessDenied;
             return false;
         }
         if (read == 0) break;

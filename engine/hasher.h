@@ -3,10 +3,12 @@
 #ifndef QUANDREL_ENGINE_HASHER_H
 #define QUANDREL_ENGINE_HASHER_H
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
-#include "calculator.h"
+#include "calculation_types.h"
 #include "digest/digest.h"
 
 namespace engine {
@@ -45,6 +47,20 @@ private:
     std::uint8_t context_[D.contextSize];
 };
 
+// The same for an algorithm chosen at run time; its context lives on the heap.
+class AlgorithmHasher final : public Hasher {
+public:
+    explicit AlgorithmHasher(const digest::AlgorithmDescription& algorithm);
+    void Update(const void* data, std::uint32_t length) override;
+    void Final(std::uint8_t* digest) override;
+    void HexDigest(char* text) override;
+    std::int32_t DigestSize() const override;
+
+private:
+    const digest::AlgorithmDescription& algorithm_;
+    std::unique_ptr<std::uint8_t[]> context_;  // records need no alignment
+};
+
 using Md5Hasher = PlainHasher<digest::Md5Algorithm>;
 using Md4Hasher = PlainHasher<digest::Md4Algorithm>;
 using Sha1Hasher = PlainHasher<digest::Sha1Algorithm>;
@@ -58,6 +74,26 @@ using Md2Hasher = PlainHasher<digest::Md2Algorithm>;
 using Adler32Hasher = PlainHasher<digest::Adler32Algorithm>;
 using Crc32Hasher = PlainHasher<digest::Crc32Algorithm>;
 using EdonkeyHasher = PlainHasher<digest::EdonkeyAlgorithm>;
+
+// Whether the library's generic HMAC takes the algorithm: any whose block is
+// at least 8 bytes. The window offers HMAC for fewer (`offersHmac`).
+bool AcceptsHmac(const digest::AlgorithmDescription& algorithm);
+
+// A hasher for any algorithm the library computes.
+std::unique_ptr<Hasher> MakeHasher(const digest::AlgorithmDescription& algorithm);
+// An HMAC hasher keyed with `key` (not kept), or null when the generic HMAC
+// refuses the algorithm. A key of any length is taken.
+std::unique_ptr<Hasher> MakeHmacHasher(const digest::AlgorithmDescription& algorithm,
+                                       const std::uint8_t* key, std::size_t keyLength);
+
+// The algorithm of a library row, or null for a row the library carries
+// without computing it.
+const digest::AlgorithmDescription* ComputedAlgorithm(digest::AlgorithmId row);
+
+// Lower-case hex of the digest; the hasher then starts a new message.
+std::string HexDigest(Hasher& hasher);
+// Any number of bytes, in the pieces the library's 32-bit lengths allow.
+void Feed(Hasher& hasher, const void* data, std::size_t length);
 
 // The driver's hasher objects, indexed by selection index, then the slot of
 // the request's other algorithm; an empty slot is null. The slots own their

@@ -8,7 +8,6 @@
 
 #include "digest/hmac.h"
 #include "hasher.h"
-#include "pieces.h"
 
 namespace engine {
 
@@ -29,6 +28,12 @@ private:
     digest::HmacContext* record_;
 };
 
+// Keys an HMAC record of the algorithm, whose block must be at least 8 bytes.
+// A key too long for one call is digested first in pieces: a key longer than
+// the block stands for its digest anyway.
+void KeyHmacRecord(digest::HmacContext* record, const digest::AlgorithmDescription& algorithm,
+                   const std::uint8_t* key, std::size_t keyLength);
+
 // Holds the record of the algorithm and keys it on construction; the key is
 // not kept.
 template <const digest::AlgorithmDescription& D>
@@ -39,19 +44,7 @@ public:
     static constexpr std::uint32_t RecordSize = digest::HmacRecordSize(D.contextSize, D.blockSize);
 
     HmacHasherOf(const std::uint8_t* key, std::size_t keyLength) : HmacHasher(storage_.record()) {
-        if (keyLength > UINT32_MAX) {
-            // Too long for one call; a key longer than the block stands for
-            // its digest anyway, so digest it here in pieces.
-            std::uint8_t context[D.contextSize], keyDigest[D.digestSize];
-            D.Init(context);
-            FeedInPieces(key, keyLength, [&context](const std::uint8_t* piece, std::uint32_t n) {
-                D.Update(context, piece, n);
-            });
-            D.Final(context, keyDigest);
-            digest::HmacInit(storage_.record(), D.row, keyDigest, D.digestSize);
-        } else {
-            digest::HmacInit(storage_.record(), D.row, key, std::uint32_t(keyLength));
-        }
+        KeyHmacRecord(storage_.record(), D, key, keyLength);
     }
     std::int32_t DigestSize() const override { return D.digestSize; }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 #include "hasher.h"
@@ -16,10 +16,19 @@ namespace {
 // Buffers in flight: enough that fast hashers can run ahead of slow ones.
 constexpr std::size_t kBufferCount = 6;
 
+PassResult ResultOf(ReadResult read) {
+    return read == ReadResult::Cancelled ? PassResult::Cancelled : PassResult::ReadFailed;
+}
+
 // The shared state of one pass. A chunk is a buffer with its sequence number;
 // each hasher takes the chunks in sequence, one thread at a time, and a
 // buffer is refilled once every hasher has had it. Whichever thread is free
-// takes the hasher that lags furthest behind.
+// takes the hasher that lags furthest behind. Progress is told for a chunk
+// once every hasher has had it, so it never runs ahead of the slowest.
+//
+// Anything thrown on any thread is kept (the first of it), stops the pass
+// like a stop from the caller, and is thrown again once every thread has
+// ended.
 class Pass {
 public:
     Pass(const std::vector<Hasher*>& hashers, const ReadChunk& read, const AfterChunk& afterChunk)
@@ -34,17 +43,24 @@ public:
     PassResult Run(std::size_t threads) {
         std::vector<std::thread> helpers;
         try {
+            helpers.reserve(threads - 1);
             for (std::size_t i = 1; i < threads; ++i) helpers.emplace_back([this] { Work(); });
-        } catch (const std::system_error&) {
-            // Fewer threads than asked for: the pass still completes.
+        } catch (...) {
+            // Fewer threads than asked for, for whatever reason: the calling
+            // thread alone still completes the pass.
         }
-        ReadAndWork();
+        try {
+            ReadAndWork();
+        } catch (...) {
+            Fail(std::current_exception());
+        }
         {
             std::lock_guard<std::mutex> lock(mutex_);
             finished_ = true;
         }
         changed_.notify_all();
         for (std::thread& t : helpers) t.join();
+        if (failure_) std::rethrow_exception(failure_);
         return result_;
     }
 
@@ -52,10 +68,19 @@ private:
     struct Buffer {
         std::unique_ptr<std::uint8_t[]> bytes;
         std::uint32_t count = 0;
+        std::uint64_t end = 0;    // bytes of the stream up to this chunk's end
         std::size_t waiting = 0;  // hashers that have yet to take it
     };
 
     Buffer& BufferOf(std::uint64_t chunk) { return buffers_[chunk % kBufferCount]; }
+
+    // Keeps the first failure and stops the pass; takes the lock itself.
+    void Fail(std::exception_ptr failure) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!failure_) failure_ = failure;
+        stopping_ = true;
+        changed_.notify_all();
+    }
 
     // A hasher that can take its next chunk, the one furthest behind; or
     // none (hashers_.size()).
@@ -68,7 +93,8 @@ private:
         return pick;
     }
 
-    // Feeds one chunk to hasher h outside the lock; true if it ran.
+    // Feeds one chunk to hasher h outside the lock; true if it ran. A hasher
+    // that throws stops the pass; its chunk is never released.
     bool TryTask(std::unique_lock<std::mutex>& lock) {
         if (stopping_) return false;
         const std::size_t h = PickTask();
@@ -76,17 +102,27 @@ private:
         busy_[h] = true;
         Buffer& buffer = BufferOf(next_[h]);
         lock.unlock();
-        hashers_[h]->Update(buffer.bytes.get(), buffer.count);
+        std::exception_ptr failure;
+        try {
+            hashers_[h]->Update(buffer.bytes.get(), buffer.count);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         lock.lock();
         busy_[h] = false;
-        ++next_[h];
-        if (--buffer.waiting == 0) ++released_;
+        if (failure) {
+            if (!failure_) failure_ = failure;
+            stopping_ = true;
+        } else {
+            ++next_[h];
+            if (--buffer.waiting == 0) ++released_;
+        }
         changed_.notify_all();
         return true;
     }
 
-    // Helper threads: feed hashers until the reader has finished and no task
-    // is left.
+    // Helper threads: feed hashers until the reader has finished or the pass
+    // stops.
     void Work() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
@@ -97,41 +133,76 @@ private:
         }
     }
 
+    // Tells the caller of every chunk all hashers have had since the last
+    // call; false when it says stop. Called with the lock held, on the
+    // calling thread; the lock is let go meanwhile.
+    bool TellProgress(std::unique_lock<std::mutex>& lock) {
+        while (reported_ < released_) {
+            const std::uint64_t done = BufferOf(reported_).end;
+            ++reported_;
+            if (!afterChunk_) continue;
+            lock.unlock();
+            const bool carryOn = afterChunk_(done);
+            lock.lock();
+            if (!carryOn) return false;
+        }
+        return true;
+    }
+
+    // Ends the pass early with `result`: running tasks finish their chunk
+    // first, so no hasher is in use once the pass returns.
+    void Stop(std::unique_lock<std::mutex>& lock, PassResult result) {
+        result_ = result;
+        stopping_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return NoTaskRunning(); });
+    }
+
     // The calling thread reads while a buffer is free and feeds hashers while
-    // none is; after the last chunk it helps until every hasher is done.
+    // none is; after the last chunk it helps until every hasher is done. It
+    // tells progress whenever a chunk has reached every hasher. A throw from
+    // the reader or the progress leaves through Run, which stops the pass.
     void ReadAndWork() {
         std::unique_lock<std::mutex> lock(mutex_);
+        // Running tasks finish their chunk even when this thread throws.
+        struct Drain {
+            Pass& pass;
+            std::unique_lock<std::mutex>& lock;
+            ~Drain() {
+                if (!lock.owns_lock()) lock.lock();
+                pass.stopping_ = true;
+                pass.changed_.notify_all();
+                pass.changed_.wait(lock, [this] { return pass.NoTaskRunning(); });
+            }
+        } drain{*this, lock};
+
         std::uint64_t bytesRead = 0;
         bool more = true;
-        while (more) {
-            if (published_ - released_ < kBufferCount) {
+        while (more || released_ < published_) {
+            if (!TellProgress(lock)) return Stop(lock, PassResult::Stopped);
+            if (stopping_) return;  // a hasher failed
+            if (more && published_ - released_ < kBufferCount) {
                 Buffer& buffer = BufferOf(published_);
                 lock.unlock();
                 std::uint32_t count = 0;
-                const bool ok = read_(buffer.bytes.get(), kPassChunkSize, &count);
-                bytesRead += count;
-                const bool carryOn = ok && (!afterChunk_ || afterChunk_(bytesRead));
+                const ReadResult read = read_(buffer.bytes.get(), kPassChunkSize, &count);
                 lock.lock();
-                if (!carryOn) {
-                    result_ = ok ? PassResult::Stopped : PassResult::ReadFailed;
-                    stopping_ = true;
-                    changed_.notify_all();
-                    // Tasks in progress finish their chunk before the pass ends.
-                    changed_.wait(lock, [this] { return NoTaskRunning(); });
-                    return;
-                }
+                if (read != ReadResult::Ok) return Stop(lock, ResultOf(read));
+                bytesRead += count;
                 buffer.count = count;
+                buffer.end = bytesRead;
                 buffer.waiting = hashers_.size();
                 ++published_;
                 more = count == kPassChunkSize;
                 changed_.notify_all();
-            } else if (!TryTask(lock)) {
+            } else if (!TryTask(lock) && reported_ == released_ && released_ < published_ &&
+                       !stopping_) {
+                // Only a helper's task can move things on: wait for it. The
+                // progress told above may have let the last one finish.
                 changed_.wait(lock);
             }
         }
-        while (released_ < published_) {
-            if (!TryTask(lock)) changed_.wait(lock);
-        }
+        if (!TellProgress(lock)) return Stop(lock, PassResult::Stopped);
     }
 
     bool NoTaskRunning() const {
@@ -150,11 +221,13 @@ private:
     std::condition_variable changed_;
     std::uint64_t published_ = 0;      // chunks read so far
     std::uint64_t released_ = 0;       // chunks every hasher has had
+    std::uint64_t reported_ = 0;       // chunks whose progress has been told
     std::vector<std::uint64_t> next_;  // each hasher's next chunk
     std::vector<bool> busy_;
     bool finished_ = false;
     bool stopping_ = false;
     PassResult result_ = PassResult::Complete;
+    std::exception_ptr failure_;
 };
 
 // One hasher: the plain loop on the calling thread.
@@ -163,7 +236,8 @@ PassResult RunAlone(Hasher* hasher, const ReadChunk& read, const AfterChunk& aft
     std::uint64_t bytesRead = 0;
     std::uint32_t count = 0;
     do {
-        if (!read(chunk.get(), kPassChunkSize, &count)) return PassResult::ReadFailed;
+        const ReadResult result = read(chunk.get(), kPassChunkSize, &count);
+        if (result != ReadResult::Ok) return ResultOf(result);
         if (hasher != nullptr) hasher->Update(chunk.get(), count);
         bytesRead += count;
         if (afterChunk && !afterChunk(bytesRead)) return PassResult::Stopped;

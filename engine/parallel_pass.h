@@ -17,20 +17,25 @@ class Hasher;
 // Bytes per chunk of a pass.
 constexpr std::uint32_t kPassChunkSize = 256 * 1024;
 
-// Fills `buffer` with up to `capacity` bytes; fewer only at the end of the
-// stream. False on a read error.
-using ReadChunk =
-    std::function<bool(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* count)>;
-// Told the bytes read so far after every chunk, on the calling thread; false
-// stops the pass.
-using AfterChunk = std::function<bool(std::uint64_t bytesRead)>;
+enum class ReadResult { Ok, Failed, Cancelled };
 
-enum class PassResult { Complete, ReadFailed, Stopped };
+// Fills `buffer` with up to `capacity` bytes; fewer only at the end of the
+// stream. Failed on a read error, Cancelled when the read was broken off.
+using ReadChunk =
+    std::function<ReadResult(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* count)>;
+// Told the bytes every hasher has had so far, after every chunk, on the
+// calling thread; false stops the pass.
+using AfterChunk = std::function<bool(std::uint64_t bytesDone)>;
+
+enum class PassResult { Complete, ReadFailed, Stopped, Cancelled };
 
 // Reads chunks until one comes back short (a stream of a whole number of
 // chunks ends with an empty one) and gives each to every hasher. A single
-// hasher runs on the calling thread. On a read failure or a stop the hashers
-// are left part-fed, and every thread has ended before this returns.
+// hasher runs on the calling thread; when helper threads cannot be started,
+// the pass runs on fewer. On a read failure, a cancelled read or a stop the
+// hashers are left part-fed. An exception from the reader, `afterChunk` or
+// a hasher stops the pass and leaves it unchanged; every thread has ended
+// before this returns or throws.
 PassResult RunPass(const std::vector<Hasher*>& hashers, const ReadChunk& read,
                    const AfterChunk& afterChunk = nullptr);
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "calculator.h"
+#include "calculation_types.h"
 #include "digest/digest.h"
 
 namespace engine {

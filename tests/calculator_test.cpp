@@ -104,24 +104,4 @@ TEST(CalculatorRun, UnknownDataFormatIsText) {
     EXPECT_EQ(results, RunText("abc", all));
 }
 
-class CountingIndicator final : public engine::BusyIndicator {
-public:
-    void Begin() override { ++begun; }
-    void End() override { ++ended; }
-    int begun = 0, ended = 0;
-};
-
-TEST(CalculatorRun, BusyIndicatorSpansEveryRun) {
-    CountingIndicator indicator;
-    engine::SetBusyIndicator(&indicator);
-    Calculator calculator;
-    Results results;
-    const Selection all = All();
-    calculator.Run(engine::DataText, "abc", 0, 0, "", all.data(), results);
-    calculator.Run(engine::DataFile, "no such file", 0, 0, "", all.data(), results);
-    engine::SetBusyIndicator(nullptr);
-    EXPECT_EQ(indicator.begun, 2);
-    EXPECT_EQ(indicator.ended, 2);
-}
-
 }  // namespace

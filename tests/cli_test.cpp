@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "cli/format.h"
-#include "cli/hashers.h"
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "cli/tree_walk.h"
 #include "cli/wildcards.h"
 #include "digest/hmac.h"
 #include "engine/algorithm_names.h"
+#include "engine/hasher.h"
 
 namespace {
 
@@ -49,58 +49,15 @@ TEST(CliFormat, MessagesQuoteNamesAsAShellNeedsThem) {
     for (const auto& [name, quoted] : cases) EXPECT_EQ(cli::Quoted(name), quoted) << name;
 }
 
-// Every named row the library computes gives, through the generic running
-// digest, what the row's own one-shot hex gives, fed in any pieces.
-TEST(CliHashers, GenericOverEveryComputedRow) {
-    std::string message(100000, '\0');
-    for (std::size_t i = 0; i < message.size(); ++i) message[i] = char(i * 31 + 7);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(message.data());
-    for (const digest::AlgorithmDescription* listed : engine::ListedAlgorithms) {
-        const digest::AlgorithmDescription& algorithm = *listed;
-        const digest::AlgorithmDescriptor& row = digest::AlgorithmTable[algorithm.row];
-        std::string expected(2 * row.digestSize + 1, '\0');
-        row.CalculateHex(&expected[0], message.data(), std::uint32_t(message.size()), 0);
-        expected.resize(2 * row.digestSize);
-
-        auto running = cli::MakeDigest(algorithm.row);
-        cli::Feed(*running, bytes, 1);
-        cli::Feed(*running, bytes + 1, 0);
-        cli::Feed(*running, bytes + 1, 65535);
-        cli::Feed(*running, bytes + 65536, message.size() - 65536);
-        EXPECT_EQ(cli::HexDigest(*running), expected) << algorithm.name;
-        cli::Feed(*running, bytes, message.size());
-        EXPECT_EQ(cli::HexDigest(*running), expected) << algorithm.name << " (second message)";
-
-        const bool hmac = digest::HmacContextSize(algorithm.row) != 0;
-        EXPECT_EQ(cli::OffersHmac(algorithm.row), hmac) << algorithm.name;
-        if (!hmac) {
-            EXPECT_EQ(cli::MakeHmacDigest(algorithm.row, bytes, 3), nullptr) << algorithm.name;
-            continue;
-        }
-        for (std::size_t keyLength : {std::size_t(0), std::size_t(3), std::size_t(300)}) {
-            std::string expectedHmac(2 * row.digestSize + 1, '\0');
-            digest::HmacCalculateHex(algorithm.row, &expectedHmac[0], message.data(),
-                                     std::uint32_t(message.size()), bytes, std::uint32_t(keyLength),
-                                     0);
-            expectedHmac.resize(2 * row.digestSize);
-            auto keyed = cli::MakeHmacDigest(algorithm.row, bytes, keyLength);
-            cli::Feed(*keyed, bytes, 7);
-            cli::Feed(*keyed, bytes + 7, message.size() - 7);
-            EXPECT_EQ(cli::HexDigest(*keyed), expectedHmac)
-                << algorithm.name << " key " << keyLength;
-        }
-    }
-}
-
 TEST(CliHashers, TheProgramsRowsAreComputed) {
     for (const char* name : {"md5", "md4", "sha1", "sha256", "sha384", "sha512", "ripemd160",
                              "panama", "tiger", "md2", "adler32", "crc32", "ed2k"}) {
         ASSERT_NE(engine::FindByName(name), nullptr) << name;
-        EXPECT_TRUE(cli::IsComputed(engine::FindByName(name)->row)) << name;
+        EXPECT_NE(engine::ComputedAlgorithm(engine::FindByName(name)->row), nullptr) << name;
     }
-    auto md5 = cli::MakeDigest(digest::id::Md5);
-    cli::Feed(*md5, reinterpret_cast<const std::uint8_t*>("abc"), 3);
-    EXPECT_EQ(cli::HexDigest(*md5), "900150983cd24fb0d6963f7d28e17f72");
+    auto md5 = engine::MakeHasher(*engine::FindByName("md5"));
+    engine::Feed(*md5, "abc", 3);
+    EXPECT_EQ(engine::HexDigest(*md5), "900150983cd24fb0d6963f7d28e17f72");
 }
 
 TEST(CliOptions, HexArgumentsFollowTheWindowsRules) {

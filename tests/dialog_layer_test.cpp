@@ -179,6 +179,7 @@ TEST(DialogMessages, StringTableHoldsTheProgramsTexts) {
         {IDS_FILE_NOT_FOUND, "Could not open the specified file!"},
         {IDS_PATH_TOO_LONG, "The specified file path is too long!"},
         {IDS_HELP_NOT_FOUND, "Couldn't find "},
+        {IDS_CALCULATION_FAILED, "The calculation could not be completed."},
         {IDC_BROWSE, "Find File"},
         {4242, ""},  // no such string
     };
@@ -262,29 +263,6 @@ TEST(WaitCursor, ShowsTheWaitCursorUntilTheOutermostEnd) {
     EXPECT_EQ(GetCursor(), wait);
     cursor.End();
     EXPECT_EQ(GetCursor(), arrow);
-}
-
-TEST(WaitCursor, IsShownWhileTheEngineRuns) {
-    // Records the cursor the engine's busy indicator leaves at Begin.
-    class Probe final : public engine::BusyIndicator {
-    public:
-        void Begin() override {
-            inner.Begin();
-            seen = GetCursor();
-        }
-        void End() override { inner.End(); }
-        ui::WaitCursor inner;
-        HCURSOR seen = nullptr;
-    } probe;
-    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
-    engine::BusyIndicator* previous = engine::SetBusyIndicator(&probe);
-    engine::Calculator calculator;
-    const unsigned char selection[engine::SelectableAlgorithmCount] = {1};
-    std::vector<std::string> results;
-    calculator.Run(engine::DataText, "abc", 0, engine::KeyText, "", selection, results);
-    engine::SetBusyIndicator(previous);
-    EXPECT_EQ(probe.seen, LoadCursorA(nullptr, IDC_WAIT));
-    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
 }
 
 class ProfileTest : public ::testing::Test {

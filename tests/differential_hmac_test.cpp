@@ -1,9 +1,11 @@
-// The generic HMAC against OpenSSL's HMAC (MD5, MD4, SHA-1, SHA-2,
+// The generic HMAC against OpenSSL's HMAC (MD5, MD4, SHA-1, SHA-2 with SHA-224
+// and SHA-512/t,
 // RIPEMD-160, Whirlpool) and Crypto++'s HMAC<> (Tiger, PANAMA, MD2,
 // RIPEMD-128, RIPEMD-256, RIPEMD-320) on random keys and messages in random
 // splits.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,6 +53,9 @@ const Oracle kOracles[] = {
     {"RIPEMD128", digest::id::Ripemd128, Library::CryptoPp},
     {"RIPEMD256", digest::id::Ripemd256, Library::CryptoPp},
     {"RIPEMD320", digest::id::Ripemd320, Library::CryptoPp},
+    {"SHA224", digest::id::Sha224, Library::OpenSsl},
+    {"SHA512-224", digest::id::Sha512t224, Library::OpenSsl},
+    {"SHA512-256", digest::id::Sha512t256, Library::OpenSsl},
 };
 
 void PrintTo(const Oracle& oracle, std::ostream* out) { *out << oracle.name; }
@@ -164,7 +169,12 @@ TEST_P(HmacOracle, RandomKeysAndMessages) {
 
 INSTANTIATE_TEST_SUITE_P(Oracles, HmacOracle, ::testing::ValuesIn(kOracles),
                          [](const ::testing::TestParamInfo<Oracle>& info) {
-                             return std::string(info.param.name);
+                             // "SHA512-224" as a test name: "SHA512224".
+                             std::string name;
+                             for (const char* c = info.param.name; *c != '\0'; ++c) {
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             }
+                             return name;
                          });
 
 }  // namespace

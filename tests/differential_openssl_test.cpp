@@ -1,10 +1,12 @@
 // Every digest equals an independent implementation's: OpenSSL 3 for MD5,
-// MD4, SHA-1, SHA-256, SHA-384, SHA-512, RIPEMD-160 and Whirlpool, on pseudo-random
-// messages of every length across the block boundaries, fed to our rows in
-// random pieces (0-byte pieces included). OpenSSL is a test oracle only.
+// MD4, SHA-1, SHA-224, SHA-256, SHA-384, SHA-512, SHA-512/224, SHA-512/256,
+// RIPEMD-160 and Whirlpool, on pseudo-random messages of every length across
+// the block boundaries, fed to our rows in random pieces (0-byte pieces
+// included). OpenSSL is a test oracle only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -133,6 +135,9 @@ const OracleDigest kOpenSslDigests[] = {
     {digest::id::Sha512, "SHA512"},
     {digest::id::Ripemd160, "RIPEMD160"},
     {digest::id::Whirlpool, "WHIRLPOOL"},
+    {digest::id::Sha224, "SHA224"},
+    {digest::id::Sha512t224, "SHA512-224"},
+    {digest::id::Sha512t256, "SHA512-256"},
 };
 
 void PrintTo(const OracleDigest& digest, std::ostream* out) { *out << digest.openSslName; }
@@ -186,7 +191,12 @@ TEST_P(MatchesOpenSsl, LongMessageInRandomPieces) {
 
 INSTANTIATE_TEST_SUITE_P(Digests, MatchesOpenSsl, ::testing::ValuesIn(kOpenSslDigests),
                          [](const ::testing::TestParamInfo<OracleDigest>& info) {
-                             return std::string(info.param.openSslName);
+                             // "SHA512-224" as a test name: "SHA512224".
+                             std::string name;
+                             for (const char* c = info.param.openSslName; *c != '\0'; ++c) {
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             }
+                             return name;
                          });
 
 }  // namespace

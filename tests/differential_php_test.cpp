@@ -1,8 +1,9 @@
 // The rows PHP's hash extension also computes, against it: RIPEMD-128,
-// RIPEMD-256, RIPEMD-320, Whirlpool and the fifteen HAVALs, as digests and
-// as HMACs, on random messages of every length across the block boundaries
-// fed in random pieces. One php process answers every request, read from a
-// file, so the comparison stays fast.
+// RIPEMD-256, RIPEMD-320, Whirlpool, the fifteen HAVALs, SHA-224 and
+// SHA-512/t as digests and as HMACs, CRC-32C as a digest, on random messages
+// of every length across the block boundaries fed in random pieces. One php
+// process answers every request, read from a file, so the comparison stays
+// fast.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -38,7 +39,9 @@ const PhpAlgorithm kAlgorithms[] = {
     {"haval224,4", Haval(4, 28)},         {"haval256,4", Haval(4, 32)},
     {"haval128,5", Haval(5, 16)},         {"haval160,5", Haval(5, 20)},
     {"haval192,5", Haval(5, 24)},         {"haval224,5", Haval(5, 28)},
-    {"haval256,5", Haval(5, 32)},
+    {"haval256,5", Haval(5, 32)},         {"sha224", digest::id::Sha224},
+    {"sha512/224", digest::id::Sha512t224}, {"sha512/256", digest::id::Sha512t256},
+    {"crc32c", digest::id::Crc32c},
 };
 
 // The digest or, with a key, the HMAC of a slice of the shared random bytes.
@@ -113,7 +116,10 @@ std::string LibraryAnswer(const std::string& data, const Request& r, std::mt1993
             row.Update(&ctx, message.data() + at, n);
             at += n;
         }
-        row.Final(&ctx, out);
+        // As text: the CRCs print their value most significant digit first.
+        char text[2 * 64 + 1];
+        row.FinalHex(&ctx, text, 0);
+        return text;
     }
     return testsupport::ToHex(out, row.digestSize);
 }
@@ -133,7 +139,7 @@ std::vector<Request> MakeRequests(std::mt19937& rng, std::size_t dataSize) {
         for (std::size_t length : lengths) {
             requests.push_back({&algorithm, false, slice(length), length, 0, 0});
         }
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 40 && AlgorithmTable[algorithm.id].blockSize > 1; ++i) {
             const std::size_t keyLength = i % 4 == 0   ? block - 1 + i % 3
                                           : i % 4 == 1 ? 0
                                                        : rng() % (2 * block + 20);

@@ -249,8 +249,9 @@ TEST(Hmac, HexDigitsFollowTheFlag) {
 // Rows with a block of 1 byte and ids past the table are refused by every
 // operation before anything is written.
 TEST(Hmac, RefusedRowsWriteNothing) {
-    const AlgorithmId refused[] = {digest::id::Crc32, digest::id::Adler32, digest::id::Edonkey,
-                                   15, 16, 18, 35, 75, 76, 77, 1000, 0xffffffff};
+    const AlgorithmId refused[] = {
+        digest::id::Crc32, digest::id::Adler32, digest::id::Edonkey, digest::id::Crc32c,
+        digest::id::Crc64, 15, 16, 18, 52, 75, 76, 77, 1000, 0xffffffff};
     for (AlgorithmId id : refused) {
         SCOPED_TRACE(id);
         AnyRecord record, untouched;

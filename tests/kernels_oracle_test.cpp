@@ -1,6 +1,7 @@
 // Every block function this processor can run, through its algorithm's
-// operations, against OpenSSL (SHA-1, SHA-256, SHA-384, SHA-512) and zlib
-// (CRC-32, Adler-32), on random messages in random pieces.
+// operations, against OpenSSL (SHA-1, SHA-2 with SHA-224 and SHA-512/t), zlib
+// (CRC-32, Adler-32) and ISA-L (CRC-32C, CRC-64/XZ), on random messages in
+// random pieces.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -9,6 +10,9 @@
 
 #if QUANDREL_HAVE_ZLIB
 #include <zlib.h>
+#endif
+#if QUANDREL_HAVE_ISAL
+#include <isa-l.h>
 #endif
 
 #include "digest_support.h"
@@ -40,11 +44,14 @@ std::string BigEndian32(std::uint32_t value) {
 // The oracle's digest, in the row's raw byte order; empty when the oracle is
 // missing.
 std::string Oracle(const AlgorithmDescription& a, const std::string& message) {
-    const char* openSsl = a.row == digest::id::Sha1     ? "SHA1"
-                          : a.row == digest::id::Sha256 ? "SHA256"
-                          : a.row == digest::id::Sha384 ? "SHA384"
-                          : a.row == digest::id::Sha512 ? "SHA512"
-                                                        : nullptr;
+    const char* openSsl = a.row == digest::id::Sha1         ? "SHA1"
+                          : a.row == digest::id::Sha256     ? "SHA256"
+                          : a.row == digest::id::Sha384     ? "SHA384"
+                          : a.row == digest::id::Sha512     ? "SHA512"
+                          : a.row == digest::id::Sha224     ? "SHA224"
+                          : a.row == digest::id::Sha512t224 ? "SHA512-224"
+                          : a.row == digest::id::Sha512t256 ? "SHA512-256"
+                                                            : nullptr;
 #if QUANDREL_HAVE_OPENSSL
     if (openSsl != nullptr) return oracle::OpenSslDigest(openSsl, message.data(), message.size());
 #endif
@@ -56,6 +63,21 @@ std::string Oracle(const AlgorithmDescription& a, const std::string& message) {
         return {be[3], be[2], be[1], be[0]};
     }
     if (a.row == digest::id::Adler32) return BigEndian32(std::uint32_t(adler32(1, bytes, length)));
+#endif
+#if QUANDREL_HAVE_ISAL
+    // ISA-L's CRC-32C takes and returns the register uncomplemented; its
+    // CRC-64 complements on the way in and out, as the row does.
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<char*>(message.data()));
+    if (a.row == digest::id::Crc32c) {
+        const std::uint32_t crc = ~crc32_iscsi(data, int(message.size()), 0xffffffff);
+        return {char(crc), char(crc >> 8), char(crc >> 16), char(crc >> 24)};
+    }
+    if (a.row == digest::id::Crc64) {
+        const std::uint64_t crc = crc64_ecma_refl(0, data, message.size());
+        std::string raw;
+        for (int i = 0; i < 8; ++i) raw += char(crc >> 8 * i);
+        return raw;
+    }
 #endif
     (void)openSsl;
     return {};

@@ -22,8 +22,8 @@ using digest::DetectCpuFeatures;
 using kernels::UsingKernel;
 
 std::vector<bool> Flags(const CpuFeatures& f) {
-    return {f.ssse3,   f.sse41,    f.pclmul,   f.sha,        f.avx2,       f.bmi1,   f.bmi2,
-            f.avx512f, f.avx512bw, f.avx512vl, f.avx512vbmi, f.avx512vnni, f.vpclmul};
+    return {f.ssse3,   f.sse41,    f.pclmul,   f.sha,        f.avx2,       f.bmi1,    f.bmi2,
+            f.avx512f, f.avx512bw, f.avx512vl, f.avx512vbmi, f.avx512vnni, f.vpclmul, f.sse42};
 }
 
 bool Portable() {
@@ -51,6 +51,7 @@ TEST(CpuFeatures, AgreesWithTheCompilerRuntime) {
     const CpuFeatures f = DetectCpuFeatures(nullptr);
     EXPECT_EQ(f.ssse3, bool(__builtin_cpu_supports("ssse3")));
     EXPECT_EQ(f.sse41, bool(__builtin_cpu_supports("sse4.1")));
+    EXPECT_EQ(f.sse42, bool(__builtin_cpu_supports("sse4.2")));
     EXPECT_EQ(f.pclmul, bool(__builtin_cpu_supports("pclmul")));
     EXPECT_EQ(f.sha, bool(__builtin_cpu_supports("sha")));
     EXPECT_EQ(f.avx2, bool(__builtin_cpu_supports("avx2")));

@@ -43,23 +43,14 @@ namespace {
 using runsupport::Request;
 using runsupport::Results;
 
-class CountingIndicator final : public engine::BusyIndicator {
-public:
-    void Begin() override { ++begun; }
-    void End() override { ++ended; }
-    int begun = 0, ended = 0;
-};
-
 // Fails allocation 1, 2, ... of one Run until a Run gets through. Each
-// failure must leave Run as std::bad_alloc with the indicator ended, nothing
-// appended and nothing leaked.
+// failure must leave Run as std::bad_alloc with nothing appended and nothing
+// leaked.
 void ExpectCleanFailures(const Request& r, int finalStatus = engine::StatusSuccess) {
     long failures = 0;
     for (long n = 1;; ++n) {
         engine::Calculator calculator;
         Results results{"kept"};
-        CountingIndicator indicator;
-        engine::SetBusyIndicator(&indicator);
         const long liveBefore = live;
         int status = -1;
         bool threw = false;
@@ -72,9 +63,6 @@ void ExpectCleanFailures(const Request& r, int finalStatus = engine::StatusSucce
             threw = true;
         }
         failAt = 0;
-        engine::SetBusyIndicator(nullptr);
-        EXPECT_EQ(indicator.begun, 1) << "allocation " << n;
-        EXPECT_EQ(indicator.ended, 1) << "allocation " << n;
         // Back to the one entry the call began with: the count of live blocks
         // must then be what it was.
         const std::size_t entries = results.size();

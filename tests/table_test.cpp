@@ -30,7 +30,9 @@ const Sizes kSizes[] = {
     {24, 24, 32, 128, 172},  {25, 25, 16, 128, 172},  {26, 26, 20, 128, 172},
     {27, 27, 24, 128, 172},  {28, 28, 28, 128, 172},  {29, 29, 32, 128, 172},
     {30, 30, 16, 128, 172},  {31, 31, 20, 128, 172},  {32, 32, 24, 128, 172},
-    {33, 33, 28, 128, 172},  {34, 34, 32, 128, 172},  {35, 75, 1, 1, 1},
+    {33, 33, 28, 128, 172},  {34, 34, 32, 128, 172},  {35, 35, 28, 64, 104},
+    {36, 36, 28, 128, 208},  {37, 37, 32, 128, 208},  {38, 49, 1, 1, 1},
+    {50, 50, 4, 1, 4},       {51, 51, 8, 1, 8},       {52, 75, 1, 1, 1},
 };
 
 TEST(AlgorithmTable, EveryRowHasItsSizesAndSevenOperations) {
@@ -51,8 +53,16 @@ TEST(AlgorithmTable, EveryRowHasItsSizesAndSevenOperations) {
     EXPECT_EQ(next, digest::AlgorithmCount);
 }
 
+bool IsComputed(AlgorithmId id) {
+    for (const digest::AlgorithmDescription* a : digest::ComputedAlgorithms) {
+        if (a->row == id) return true;
+    }
+    return false;
+}
+
 TEST(AlgorithmTable, EmptySlotsWriteNothing) {
     for (AlgorithmId id = 35; id < digest::AlgorithmCount; ++id) {
+        if (IsComputed(id)) continue;
         const digest::AlgorithmDescriptor& row = AlgorithmTable[id];
         testsupport::AnyContext ctx;
         std::memset(&ctx, 0x5a, sizeof ctx);
@@ -82,8 +92,8 @@ std::vector<AlgorithmId> ComputedRows() {
 }
 
 TEST(AlgorithmTable, EveryRowBeforeTheEmptySlotsIsComputed) {
-    EXPECT_EQ(ComputedRows().size(), 35u);
-    for (std::size_t i = 0; i < ComputedRows().size(); ++i) EXPECT_EQ(ComputedRows()[i], i);
+    ASSERT_GE(ComputedRows().size(), 35u);
+    for (std::size_t i = 0; i < 35; ++i) EXPECT_EQ(ComputedRows()[i], i);
 }
 
 // The table is made from the descriptions: each sits at the row it names,
@@ -148,7 +158,8 @@ TEST_P(ComputedRow, FinalReinitialisesTheContext) {
 // The CRCs write their value least significant byte first and print it last
 // byte first; every other computed row prints the bytes in their order.
 std::string TextOfRawHex(AlgorithmId id, const std::string& rawHex) {
-    if (id != digest::id::Crc32 && id != digest::id::Crc16Arc && id != digest::id::Crc16Ibm3740) {
+    if (id != digest::id::Crc32 && id != digest::id::Crc16Arc && id != digest::id::Crc16Ibm3740 &&
+        id != digest::id::Crc32c && id != digest::id::Crc64) {
         return rawHex;
     }
     std::string text;

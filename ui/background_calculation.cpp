@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/calculation_observer.h"
+#include "engine/calculator.h"
 
 namespace ui {
 
@@ -22,8 +23,8 @@ constexpr DWORD kRetryMilliseconds = 50;
 // What the window and the worker share. The worker holds it too, so a worker
 // left to end on its own never outlives it.
 struct BackgroundCalculation::Shared final : engine::CalculationObserver {
-    Shared(HWND target, engine::CalculationRequest calculation)
-        : window(target), request(std::move(calculation)) {}
+    Shared(HWND target, engine::CalculationRequest calculationRequest, Calculation calculation)
+        : window(target), request(std::move(calculationRequest)), calculate(std::move(calculation)) {}
 
     // On the worker's thread, after every piece of data.
     bool OnProgress(std::uint64_t done, std::uint64_t total) override {
@@ -44,6 +45,7 @@ struct BackgroundCalculation::Shared final : engine::CalculationObserver {
 
     std::atomic<HWND> window;
     const engine::CalculationRequest request;
+    const Calculation calculate;
     std::vector<std::string> results;
     int status = engine::StatusSuccess;
     std::atomic<bool> finished{false};
@@ -52,17 +54,24 @@ struct BackgroundCalculation::Shared final : engine::CalculationObserver {
     std::atomic<bool> progressPosted{false};
 };
 
-BackgroundCalculation::BackgroundCalculation(HWND window, engine::CalculationRequest request)
-    : shared_(std::make_shared<Shared>(window, std::move(request))) {
-    auto* forWorker = new std::shared_ptr<Shared>(shared_);
-    thread_ = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Work, forWorker, 0, nullptr));
+BackgroundCalculation::BackgroundCalculation(HWND window, engine::CalculationRequest request,
+                                             Calculation calculation)
+    : shared_(std::make_shared<Shared>(window, std::move(request), std::move(calculation))) {
+    auto forWorker = std::make_unique<std::shared_ptr<Shared>>(shared_);
+    thread_ =
+        reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Work, forWorker.get(), 0, nullptr));
     if (thread_ == nullptr) {
-        delete forWorker;
-        throw std::bad_alloc();
+        // Finished at once, failed: the window reports it like any failure.
+        shared_->status = kFailed;
+        shared_->finished = true;
+        shared_->Post(kFinishedMessage);
+        return;
     }
+    forWorker.release();  // the worker's now
 }
 
 BackgroundCalculation::~BackgroundCalculation() {
+    if (thread_ == nullptr) return;
     // A worker ends within one piece of data; only a read held up by a
     // device can keep it longer.
     for (DWORD waited = 0;; waited += kRetryMilliseconds) {
@@ -80,11 +89,19 @@ unsigned __stdcall BackgroundCalculation::Work(void* parameter) {
     const std::unique_ptr<std::shared_ptr<Shared>> holder(
         static_cast<std::shared_ptr<Shared>*>(parameter));
     Shared& shared = **holder;
+    // Nothing may leave a thread's function: whatever is thrown becomes a
+    // status the window reports.
     try {
-        engine::Calculator calculator;
-        shared.status = calculator.Run(shared.request, shared.results, &shared);
+        if (shared.calculate) {
+            shared.status = shared.calculate(shared.request, shared.results, &shared);
+        } else {
+            engine::Calculator calculator;
+            shared.status = calculator.Run(shared.request, shared.results, &shared);
+        }
     } catch (const std::bad_alloc&) {
         shared.status = kOutOfMemory;
+    } catch (...) {
+        shared.status = kFailed;
     }
     shared.finished = true;
     shared.Post(kFinishedMessage);
@@ -101,7 +118,7 @@ int BackgroundCalculation::TakeProgress() {
 void BackgroundCalculation::Cancel() {
     shared_->cancelled = true;
     // A read that blocks (a pipe, a device) would never reach the observer.
-    if (!Finished()) CancelSynchronousIo(thread_);
+    if (!Finished() && thread_ != nullptr) CancelSynchronousIo(thread_);
 }
 
 int BackgroundCalculation::Status() const { return shared_->status; }

@@ -5,6 +5,7 @@
 #ifndef QUANDREL_UI_BACKGROUND_CALCULATION_H
 #define QUANDREL_UI_BACKGROUND_CALCULATION_H
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,9 +23,18 @@ public:
     static constexpr UINT kFinishedMessage = WM_APP + 2;
     // The status of a calculation that ran out of memory.
     static constexpr int kOutOfMemory = -1;
+    // The status of a calculation that failed otherwise: anything else thrown,
+    // or a worker thread that could not be started.
+    static constexpr int kFailed = -2;
+
+    // How the worker calculates: the engine's Calculator::Run unless given.
+    using Calculation = std::function<int(const engine::CalculationRequest& request,
+                                          std::vector<std::string>& results,
+                                          engine::CalculationObserver* observer)>;
 
     // Starts the calculation at once; its messages go to `window`.
-    BackgroundCalculation(HWND window, engine::CalculationRequest request);
+    BackgroundCalculation(HWND window, engine::CalculationRequest request,
+                          Calculation calculation = nullptr);
     // Stops the worker and waits for it. One still held up in a read after a
     // fraction of a second (a device that ignores being broken off) is left
     // to end on its own, and its messages go nowhere.
@@ -40,7 +50,8 @@ public:
     // off a read that waits for data that may never come.
     void Cancel();
 
-    // Once finished: the engine's status (or kOutOfMemory), and the results.
+    // Once finished: the engine's status (or kOutOfMemory, kFailed), and the
+    // results.
     int Status() const;
     std::vector<std::string> TakeResults();
 

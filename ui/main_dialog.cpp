@@ -438,6 +438,9 @@ void MainDialog::OnOK() {
     case BackgroundCalculation::kOutOfMemory:
         // Shown by the dialog layer, as for any command that runs out.
         throw std::bad_alloc();
+    case BackgroundCalculation::kFailed:
+        ShowMessage(IDS_CALCULATION_FAILED);
+        return;
     default:
         ShowMessage(IDS_UNKNOWN_ERROR);
         return;

@@ -4,17 +4,14 @@
 #ifndef QUANDREL_UI_UNICODE_TEXT_H
 #define QUANDREL_UI_UNICODE_TEXT_H
 
-#include <string>
-#include <string_view>
+#include "engine/text_encoding.h"
 
 namespace ui {
 
-std::wstring WideFromUtf8(std::string_view text);
-std::string Utf8FromWide(std::wstring_view text);
-// The text in the system's ANSI code page; characters it lacks become '?'.
-std::string AnsiFromUtf8(std::string_view text);
-// The number of UTF-16 units of the text: its length as Windows counts it.
-std::size_t WideLength(std::string_view text);
+using engine::AnsiFromUtf8;
+using engine::Utf8FromWide;
+using engine::WideFromUtf8;
+using engine::WideLength;
 
 }  // namespace ui
 

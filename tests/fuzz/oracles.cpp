@@ -52,18 +52,22 @@ public:
     const EVP_MD* Sha512() const { return fetched_[4]; }
     const EVP_MD* Ripemd160() const { return fetched_[5]; }
     const EVP_MD* Md4() const { return fetched_[6]; }
+    const EVP_MD* Sha224() const { return fetched_[7]; }
+    const EVP_MD* Sha512t224() const { return fetched_[8]; }
+    const EVP_MD* Sha512t256() const { return fetched_[9]; }
 
 private:
     OpenSsl()
         : legacy_(OSSL_PROVIDER_load(nullptr, "legacy")),
           default_(OSSL_PROVIDER_load(nullptr, "default")) {
-        const char* names[] = {"MD5", "SHA1", "SHA256", "SHA384", "SHA512", "RIPEMD160", "MD4"};
-        for (int i = 0; i < 7; ++i) fetched_[i] = EVP_MD_fetch(nullptr, names[i], nullptr);
+        const char* names[] = {"MD5",       "SHA1", "SHA256", "SHA384",     "SHA512",
+                               "RIPEMD160", "MD4",  "SHA224", "SHA512-224", "SHA512-256"};
+        for (int i = 0; i < 10; ++i) fetched_[i] = EVP_MD_fetch(nullptr, names[i], nullptr);
     }
 
     OSSL_PROVIDER* legacy_;
     OSSL_PROVIDER* default_;
-    EVP_MD* fetched_[7];
+    EVP_MD* fetched_[10];
 };
 
 std::optional<std::string> Evp(const EVP_MD* md, const void* data, std::size_t length) {
@@ -128,10 +132,37 @@ std::string Crc16(const void* data, std::size_t length, bool reflected) {
     return std::string{char(crc & 0xFF), char(crc >> 8)};
 }
 
-// The catalogue's check values of the two CRC-16s, over "123456789".
-const bool kCrc16Checked = [] {
+// A reflected CRC with all-ones initial value and final XOR (CRC-32C,
+// CRC-64/XZ) computed bit by bit from its catalogue parameters, written least
+// significant byte first as the rows' Final does.
+template <class Word>
+std::string ReflectedCrc(const void* data, std::size_t length, Word reflectedPoly) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    Word crc = ~Word(0);
+    for (std::size_t i = 0; i < length; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >> 1) ^ reflectedPoly : crc >> 1;
+    }
+    crc = ~crc;
+    std::string out;
+    for (std::size_t i = 0; i < sizeof(Word); ++i) out += char(crc >> 8 * i);
+    return out;
+}
+
+std::string Crc32c(const void* data, std::size_t length) {
+    return ReflectedCrc<std::uint32_t>(data, length, 0x82F63B78);  // 0x1EDC6F41 reflected
+}
+std::string Crc64Xz(const void* data, std::size_t length) {
+    return ReflectedCrc<std::uint64_t>(data, length, 0xC96C5795D7870F42);  // 0x42F0E1EBA9EA3693
+}
+
+// The catalogue's check values of the CRCs, over "123456789".
+const bool kCrcsChecked = [] {
     if (Crc16("123456789", 9, true) != std::string{'\x3D', '\xBB'} ||
-        Crc16("123456789", 9, false) != std::string{'\xB1', '\x29'}) {
+        Crc16("123456789", 9, false) != std::string{'\xB1', '\x29'} ||
+        Crc32c("123456789", 9) != std::string{'\x83', '\x92', '\x06', '\xE3'} ||
+        Crc64Xz("123456789", 9) !=
+            std::string{'\xFA', '\x39', '\x19', '\xDF', '\xBB', '\xC9', '\x5D', '\x99'}) {
         std::abort();
     }
     return true;
@@ -160,6 +191,12 @@ std::optional<std::string> Digest(AlgorithmId row, const void* data, std::size_t
             return Evp(OpenSsl::Get().Md4(), data, length);
         case id::Edonkey:
             return ComposedMd4(data, length);
+        case id::Sha224:
+            return Evp(OpenSsl::Get().Sha224(), data, length);
+        case id::Sha512t224:
+            return Evp(OpenSsl::Get().Sha512t224(), data, length);
+        case id::Sha512t256:
+            return Evp(OpenSsl::Get().Sha512t256(), data, length);
 #endif
 #if QUANDREL_HAVE_CRYPTOPP
         case id::Tiger:
@@ -200,6 +237,10 @@ std::optional<std::string> Digest(AlgorithmId row, const void* data, std::size_t
             return Crc16(data, length, true);
         case id::Crc16Ibm3740:
             return Crc16(data, length, false);
+        case id::Crc32c:
+            return Crc32c(data, length);
+        case id::Crc64:
+            return Crc64Xz(data, length);
         default:
             return std::nullopt;
     }

@@ -1,6 +1,6 @@
 // Independent implementations of the table's algorithms, for the fuzz
 // targets: OpenSSL, Crypto++, zlib and librhash, whichever the build links,
-// and the two CRC-16s computed bit by bit.
+// and the CRC-16s, CRC-32C and CRC-64/XZ computed bit by bit.
 #ifndef QUANDREL_TESTS_FUZZ_ORACLES_H
 #define QUANDREL_TESTS_FUZZ_ORACLES_H
 

@@ -2,7 +2,7 @@
 // data and key, against a model of its rules: the status; either exactly 13
 // entries appended after what the list held, or nothing; each entry the
 // row's lower-case digest or HMAC of the data, or empty when the algorithm
-// is not selected or offers no HMAC; the busy indicator shown exactly once.
+// is not selected or offers no HMAC.
 // File data comes from a file of this run's own folder, or names a missing
 // file, a file in a missing folder, or the folder itself.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -39,14 +39,6 @@ const Selectable kSelectable[SelectableAlgorithmCount] = {
     {digest::id::Ripemd160, true}, {digest::id::Panama, true},   {digest::id::Tiger, true},
     {digest::id::Md2, false},      {digest::id::Adler32, false}, {digest::id::Crc32, false},
     {digest::id::Edonkey, false},
-};
-
-class CountingIndicator final : public engine::BusyIndicator {
-public:
-    void Begin() override { ++begun; }
-    void End() override { ++ended; }
-    int begun = 0;
-    int ended = 0;
 };
 
 // A folder of this run's own, removed at the end of the run, with one file
@@ -214,13 +206,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> earlier(input.ConsumeIntegralInRange(0, 2), "earlier");
     const Case c = MakeCase(input);
 
-    CountingIndicator indicator;
-    engine::BusyIndicator* previous = engine::SetBusyIndicator(&indicator);
     engine::Calculator calculator;
     std::vector<std::string> results = earlier;
     const int status = calculator.Run(c.dataFormat, c.data.c_str(), c.hmac, c.keyFormat,
                                       c.key.c_str(), c.selection, results);
-    engine::SetBusyIndicator(previous);
 
     const std::string where = "data format " + std::to_string(c.dataFormat) + ", HMAC " +
                               std::to_string(c.hmac) + ", key format " +
@@ -228,7 +217,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               "\", key \"" + c.key.substr(0, 60) + '"';
     FUZZ_CHECK(status == c.status, where + ": status " + std::to_string(status) + ", model " +
                                        std::to_string(c.status));
-    FUZZ_CHECK(indicator.begun == 1 && indicator.ended == 1, where + ": busy indicator");
     FUZZ_CHECK(std::equal(earlier.begin(), earlier.end(), results.begin()),
                where + ": earlier entries changed");
     const std::size_t appended = results.size() - earlier.size();

@@ -1,8 +1,8 @@
-#include "unicode_text.h"
+#include "text_encoding.h"
 
-#include "win32.h"
+#include <windows.h>
 
-namespace ui {
+namespace engine {
 
 namespace {
 
@@ -36,4 +36,4 @@ std::string AnsiFromUtf8(std::string_view text) { return Narrow(CP_ACP, WideFrom
 
 std::size_t WideLength(std::string_view text) { return WideFromUtf8(text).size(); }
 
-}  // namespace ui
+}  // namespace engine

@@ -1,0 +1,31 @@
+// One pass over a file or standard input for both front ends: every hasher
+// gets every byte in order, and the reader says why a pass failed.
+#ifndef QUANDREL_ENGINE_DIGEST_STREAM_H
+#define QUANDREL_ENGINE_DIGEST_STREAM_H
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class FileReader;
+class Hasher;
+
+// Told the bytes every hasher has had and the input's size (0 when it cannot
+// tell) after every chunk, on the calling thread; false stops the pass.
+using StreamProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
+// Reads the opened input to its end. An input that fits one chunk goes on
+// the calling thread, since threads would cost more than its hashing (many
+// small files); larger ones through RunPass on all cores. Returns
+// StatusSuccess; StatusCancelled when `progress` stopped the pass or the
+// read was broken off; otherwise the status of reader.Error(), whose reason
+// tells why. After a failure the hashers hold part of a message. Exceptions
+// from the hashers or `progress` leave unchanged, with every thread ended.
+int DigestStream(FileReader& reader, const std::vector<Hasher*>& hashers,
+                 const StreamProgress& progress = nullptr);
+
+}  // namespace engine
+
+#endif

@@ -1,0 +1,327 @@
+// The engine's file reader and its pass over a stream, as both front ends
+// use them: why an open or a read failed, in the status and in words; whole
+// chunks from pipes; sizes and folders; a read broken off from another
+// thread; and the digests of a stream, small or large.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "engine/calculation_request.h"
+#include "engine/calculator.h"
+#include "engine/digest_stream.h"
+#include "engine/file_reader.h"
+#include "engine/hasher.h"
+#include "engine/parallel_pass.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::FileReader;
+using engine::kPassChunkSize;
+
+std::string Pattern(std::size_t n) {
+    std::string bytes(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) bytes[i] = char(i * 13 + i / 251);
+    return bytes;
+}
+
+class FileReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               (std::string("quandrel-reader-") + info->name() + "-" + std::to_string(std::rand()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir_ / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        return PathOf(name);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(FileReaderTest, MissingFilesAndFoldersAreNotFoundInTheSystemsWords) {
+    for (const std::string& path : {PathOf("missing"), PathOf("no folder") + "/file"}) {
+        for (bool utf8 : {false, true}) {
+            FileReader reader;
+            EXPECT_EQ(utf8 ? reader.OpenUtf8(path.c_str()) : reader.Open(path.c_str()),
+                      engine::StatusNotFound)
+                << path;
+            EXPECT_EQ(reader.Error().status, engine::StatusNotFound) << path;
+            EXPECT_EQ(reader.Error().reason, "No such file or directory") << path;
+        }
+    }
+}
+
+// A folder is no data: POSIX opens it and refuses the read, Windows refuses
+// the open; either way the words are the same.
+TEST_F(FileReaderTest, AFolderIsADirectory) {
+    FileReader reader;
+    const std::string path = dir_.string();
+    if (reader.OpenUtf8(path.c_str()) == engine::StatusSuccess) {
+        EXPECT_TRUE(reader.IsDirectory());
+        std::uint8_t buffer[16];
+        std::uint32_t count = 0;
+        EXPECT_FALSE(reader.Read(buffer, sizeof buffer, &count));
+    } else {
+        EXPECT_TRUE(reader.IsDirectory());
+    }
+    EXPECT_EQ(reader.Error().status, engine::StatusAccessDenied);
+    EXPECT_EQ(reader.Error().reason, "Is a directory");
+}
+
+TEST_F(FileReaderTest, ARegularFileTellsItsSizeAndFillsWholeChunks) {
+    const std::string bytes = Pattern(3 * 1000 + 7);
+    const std::string path = Write("data.bin", bytes);
+    for (bool utf8 : {false, true}) {
+        FileReader reader;
+        ASSERT_EQ(utf8 ? reader.OpenUtf8(path.c_str()) : reader.Open(path.c_str()),
+                  engine::StatusSuccess);
+        EXPECT_TRUE(reader.HasSize());
+        EXPECT_EQ(reader.Size(), bytes.size());
+        EXPECT_FALSE(reader.IsDirectory());
+        std::string read;
+        std::vector<std::uint32_t> counts;
+        std::uint8_t buffer[1000];
+        std::uint32_t count = 0;
+        do {
+            ASSERT_TRUE(reader.Read(buffer, sizeof buffer, &count));
+            read.append(reinterpret_cast<const char*>(buffer), count);
+            counts.push_back(count);
+        } while (count == sizeof buffer);
+        EXPECT_EQ(read, bytes);
+        EXPECT_EQ(counts, (std::vector<std::uint32_t>{1000, 1000, 1000, 7}));
+    }
+}
+
+TEST_F(FileReaderTest, AnyFileNameOpensFromUtf8) {
+    const std::string name = "\xd0\xb4\xd0\xb0\xd0\xbd\xd0\xbd\xd1\x8b\xd0\xb5-\xe6\x95\xb0\xe6\x8d\xae.bin";
+    std::ofstream(dir_ / fs::u8path(name), std::ios::binary) << "abc";
+    const std::string path = (dir_ / fs::u8path(name)).u8string();
+    FileReader reader;
+    ASSERT_EQ(reader.OpenUtf8(path.c_str()), engine::StatusSuccess);
+    EXPECT_EQ(reader.Size(), 3u);
+}
+
+// Standard input from a pipe whose writer sends small pieces: every read but
+// the last one is a whole chunk, and the size is unknown.
+TEST(FileReaderInput, StandardInputFromAPipeFillsWholeChunks) {
+    const std::string bytes = Pattern(300 * 1000 + 11);
+#ifdef _WIN32
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 4096));
+    const HANDLE saved = GetStdHandle(STD_INPUT_HANDLE);
+    SetStdHandle(STD_INPUT_HANDLE, readEnd);
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < bytes.size(); at += 1000) {
+            DWORD written = 0;
+            WriteFile(writeEnd, bytes.data() + at, DWORD(std::min<std::size_t>(1000, bytes.size() - at)),
+                      &written, nullptr);
+        }
+        CloseHandle(writeEnd);
+    });
+#else
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const int saved = dup(STDIN_FILENO);
+    dup2(ends[0], STDIN_FILENO);
+    close(ends[0]);
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < bytes.size(); at += 1000) {
+            if (write(ends[1], bytes.data() + at, std::min<std::size_t>(1000, bytes.size() - at)) < 0)
+                break;
+        }
+        close(ends[1]);
+    });
+#endif
+    std::string read;
+    std::vector<std::uint32_t> counts;
+    {
+        FileReader reader;
+        reader.OpenStandardInput();
+        EXPECT_FALSE(reader.HasSize());
+        std::vector<std::uint8_t> chunk(kPassChunkSize);
+        std::uint32_t count = 0;
+        do {
+            if (!reader.Read(chunk.data(), kPassChunkSize, &count)) break;
+            read.append(reinterpret_cast<const char*>(chunk.data()), count);
+            counts.push_back(count);
+        } while (count == kPassChunkSize);
+    }
+    writer.join();
+#ifdef _WIN32
+    SetStdHandle(STD_INPUT_HANDLE, saved);
+    CloseHandle(readEnd);
+#else
+    dup2(saved, STDIN_FILENO);
+    close(saved);
+#endif
+    EXPECT_EQ(read, bytes);
+    EXPECT_EQ(counts, (std::vector<std::uint32_t>{kPassChunkSize,
+                                                  std::uint32_t(bytes.size() - kPassChunkSize)}));
+}
+
+// Small inputs on the calling thread, large ones through the pass: the same
+// digests as the bytes in one piece, and progress up to the whole size.
+TEST_F(FileReaderTest, DigestStreamGivesTheDigestsOfTheBytes) {
+    for (std::size_t size : {std::size_t(0), std::size_t(5), std::size_t(kPassChunkSize - 1),
+                             std::size_t(kPassChunkSize), std::size_t(3 * kPassChunkSize + 9)}) {
+        const std::string bytes = Pattern(size);
+        const std::string path = Write("stream.bin", bytes);
+        for (int count : {1, 3}) {
+            std::vector<std::unique_ptr<engine::Hasher>> owned;
+            std::vector<engine::Hasher*> hashers;
+            for (const auto* algorithm : {&digest::Md5Algorithm, &digest::Sha256Algorithm,
+                                          &digest::Crc32Algorithm}) {
+                if (int(owned.size()) == count) break;
+                owned.push_back(engine::MakeHasher(*algorithm));
+                hashers.push_back(owned.back().get());
+            }
+            FileReader reader;
+            ASSERT_EQ(reader.OpenUtf8(path.c_str()), engine::StatusSuccess);
+            std::uint64_t lastDone = 0, lastTotal = 0;
+            EXPECT_EQ(engine::DigestStream(reader, hashers,
+                                           [&](std::uint64_t done, std::uint64_t total) {
+                                               lastDone = done;
+                                               lastTotal = total;
+                                               return true;
+                                           }),
+                      engine::StatusSuccess);
+            EXPECT_EQ(lastDone, size);
+            EXPECT_EQ(lastTotal, size);
+            for (std::size_t i = 0; i < owned.size(); ++i) {
+                auto whole = engine::MakeHasher(i == 0   ? digest::Md5Algorithm
+                                                : i == 1 ? digest::Sha256Algorithm
+                                                         : digest::Crc32Algorithm);
+                engine::Feed(*whole, bytes.data(), bytes.size());
+                EXPECT_EQ(engine::HexDigest(*owned[i]), engine::HexDigest(*whole))
+                    << size << " bytes, hasher " << i;
+            }
+        }
+    }
+}
+
+TEST_F(FileReaderTest, DigestStreamStopsWhenProgressSaysSo) {
+    for (std::size_t size : {std::size_t(10), std::size_t(4 * kPassChunkSize)}) {
+        const std::string path = Write("stop.bin", Pattern(size));
+        auto md5 = engine::MakeHasher(digest::Md5Algorithm);
+        auto sha1 = engine::MakeHasher(digest::Sha1Algorithm);
+        FileReader reader;
+        ASSERT_EQ(reader.OpenUtf8(path.c_str()), engine::StatusSuccess);
+        EXPECT_EQ(engine::DigestStream(reader, {md5.get(), sha1.get()},
+                                       [](std::uint64_t, std::uint64_t) { return false; }),
+                  engine::StatusCancelled)
+            << size;
+    }
+}
+
+#ifdef _WIN32
+TEST_F(FileReaderTest, AFileOpenForWritingElsewhereIsInUse) {
+    const std::string path = Write("busy", "abc");
+    HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    FileReader reader;
+    EXPECT_EQ(reader.OpenUtf8(path.c_str()), engine::StatusAccessDenied);
+    EXPECT_EQ(reader.Error().reason, "The file is in use by another program");
+    CloseHandle(writer);
+}
+
+// A pipe that sends nothing, like a device waiting for input.
+class SilentPipe {
+public:
+    SilentPipe() {
+        name = "\\\\.\\pipe\\quandrel-reader-" + std::to_string(GetCurrentProcessId()) + "-" +
+               std::to_string(++count_);
+        pipe_ = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                 4096, 4096, 0, nullptr);
+    }
+    ~SilentPipe() { CloseHandle(pipe_); }
+    bool ok() const { return pipe_ != INVALID_HANDLE_VALUE; }
+    // Ends every read waiting on it.
+    void Close() { DisconnectNamedPipe(pipe_); }
+
+    std::string name;
+
+private:
+    static inline int count_ = 0;
+    HANDLE pipe_;
+};
+
+// Runs `work` on a thread of its own and breaks off its reads with
+// CancelSynchronousIo until it ends, as the window's Escape does. False when
+// the system would not break the read off (the pipe is then closed).
+bool RunCancelled(const std::function<void()>& work) {
+    struct Call {
+        static DWORD WINAPI Run(void* parameter) {
+            (*static_cast<const std::function<void()>*>(parameter))();
+            return 0;
+        }
+    };
+    HANDLE thread = CreateThread(nullptr, 0, Call::Run, const_cast<std::function<void()>*>(&work),
+                                 0, nullptr);
+    if (thread == nullptr) return false;
+    bool ended = false;
+    for (int attempt = 0; attempt < 200 && !ended; ++attempt) {
+        CancelSynchronousIo(thread);
+        ended = WaitForSingleObject(thread, 20) == WAIT_OBJECT_0;
+    }
+    if (!ended) return false;
+    CloseHandle(thread);
+    return true;
+}
+
+TEST(FileReaderCancel, ABrokenOffReadIsCancelledAndSoIsTheCalculation) {
+    SilentPipe pipe;
+    ASSERT_TRUE(pipe.ok());
+    FileReader reader;
+    ASSERT_EQ(reader.OpenUtf8(pipe.name.c_str()), engine::StatusSuccess);
+    bool read = true;
+    const bool broken = RunCancelled([&] {
+        std::uint8_t buffer[64];
+        std::uint32_t count = 0;
+        read = reader.Read(buffer, sizeof buffer, &count);
+    });
+    if (!broken) {
+        pipe.Close();
+        GTEST_SKIP() << "this system does not break off a pipe read";
+    }
+    EXPECT_FALSE(read);
+    EXPECT_EQ(reader.Error().status, engine::StatusCancelled);
+
+    SilentPipe second;
+    ASSERT_TRUE(second.ok());
+    engine::CalculationRequest request;
+    request.dataFormat = engine::DataFile;
+    request.data = second.name;
+    request.selection.fill(1);
+    std::vector<std::string> results;
+    int status = -1;
+    ASSERT_TRUE(RunCancelled([&] { status = engine::Calculator().Run(request, results); }));
+    EXPECT_EQ(status, engine::StatusCancelled);
+    EXPECT_TRUE(results.empty());
+}
+#endif
+
+}  // namespace
