@@ -53,7 +53,7 @@ constexpr const char* kUsage =
     "'NAME CRC32' lines. For untagged lines the algorithm is the one -a names, else the\n"
     "one the checksum file's name gives (x.md5, x.sha256, SHA256SUMS, md5sum.txt, ...),\n"
     "else the one the digest's length usually stands for: 32 hex digits md5, 40 sha1,\n"
-    "64 sha256, 96 sha384, 128 sha512, 8 crc32.\n"
+    "56 sha224, 64 sha256, 96 sha384, 128 sha512, 8 crc32.\n"
     "\n"
     "ed2k cuts the data into chunks of 9,728,000 bytes and gives the MD4 of their MD4s\n"
     "(the plain MD4 for data of one chunk or less). Data of an exact multiple of\n"

@@ -66,8 +66,9 @@ struct EverydayDigestLength {
     const digest::AlgorithmDescription* algorithm;
 };
 inline constexpr EverydayDigestLength EverydayDigestLengths[] = {
-    {32, &digest::Md5Algorithm},    {40, &digest::Sha1Algorithm},    {64, &digest::Sha256Algorithm},
-    {96, &digest::Sha384Algorithm}, {128, &digest::Sha512Algorithm}, {8, &digest::Crc32Algorithm},
+    {32, &digest::Md5Algorithm},    {40, &digest::Sha1Algorithm},    {56, &digest::Sha224Algorithm},
+    {64, &digest::Sha256Algorithm}, {96, &digest::Sha384Algorithm},  {128, &digest::Sha512Algorithm},
+    {8, &digest::Crc32Algorithm},
 };
 // Null for a length the rule does not decide.
 const digest::AlgorithmDescription* FromDigestLength(std::size_t hexDigits);

@@ -104,7 +104,9 @@ std::string HexDigest(Hasher& hasher) {
 
 void Feed(Hasher& hasher, const void* data, std::size_t length) {
     FeedInPieces(static_cast<const std::uint8_t*>(data), length,
-                 [&hasher](const std::uint8_t* piece, std::uint32_t n) { hasher.Update(piece, n); });
+                 [&hasher](const std::uint8_t* piece, std::uint32_t n) {
+                     hasher.Update(piece, n);
+                 });
 }
 
 }  // namespace engine

@@ -78,7 +78,7 @@ TEST(AlgorithmNames, ChecksumFileNames) {
 TEST(AlgorithmNames, EverydayDigestLengths) {
     const std::pair<std::size_t, std::string> lengths[] = {
         {32, "md5"}, {40, "sha1"}, {64, "sha256"}, {96, "sha384"}, {128, "sha512"}, {8, "crc32"},
-        {48, ""},    {56, ""},     {80, ""},       {4, ""},        {0, ""},         {33, ""},
+        {56, "sha224"}, {48, ""},  {80, ""},       {4, ""},        {0, ""},         {33, ""},
     };
     for (const auto& [digits, name] : lengths) {
         EXPECT_EQ(CommandNameOf(engine::FromDigestLength(digits)), name) << digits;

@@ -42,8 +42,14 @@ class FileReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("quandrel-reader-") + info->name() + "-" + std::to_string(std::rand()));
+        // The process id keeps apart test runs of other builds at the same time.
+#ifdef _WIN32
+        const unsigned long process = GetCurrentProcessId();
+#else
+        const unsigned long process = static_cast<unsigned long>(getpid());
+#endif
+        dir_ = fs::temp_directory_path() / (std::string("quandrel-reader-") + info->name() + "-" +
+                                            std::to_string(process));
         fs::create_directories(dir_);
     }
     void TearDown() override {
@@ -53,7 +59,8 @@ protected:
 
     std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
     std::string Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(dir_ / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        std::ofstream(dir_ / name, std::ios::binary)
+            .write(bytes.data(), std::streamsize(bytes.size()));
         return PathOf(name);
     }
 
@@ -115,7 +122,9 @@ TEST_F(FileReaderTest, ARegularFileTellsItsSizeAndFillsWholeChunks) {
 }
 
 TEST_F(FileReaderTest, AnyFileNameOpensFromUtf8) {
-    const std::string name = "\xd0\xb4\xd0\xb0\xd0\xbd\xd0\xbd\xd1\x8b\xd0\xb5-\xe6\x95\xb0\xe6\x8d\xae.bin";
+    // Cyrillic and CJK.
+    const std::string name =
+        "\xd0\xb4\xd0\xb0\xd0\xbd\xd0\xbd\xd1\x8b\xd0\xb5-\xe6\x95\xb0\xe6\x8d\xae.bin";
     std::ofstream(dir_ / fs::u8path(name), std::ios::binary) << "abc";
     const std::string path = (dir_ / fs::u8path(name)).u8string();
     FileReader reader;
@@ -135,8 +144,8 @@ TEST(FileReaderInput, StandardInputFromAPipeFillsWholeChunks) {
     std::thread writer([&] {
         for (std::size_t at = 0; at < bytes.size(); at += 1000) {
             DWORD written = 0;
-            WriteFile(writeEnd, bytes.data() + at, DWORD(std::min<std::size_t>(1000, bytes.size() - at)),
-                      &written, nullptr);
+            const DWORD piece = DWORD(std::min<std::size_t>(1000, bytes.size() - at));
+            WriteFile(writeEnd, bytes.data() + at, piece, &written, nullptr);
         }
         CloseHandle(writeEnd);
     });
@@ -148,8 +157,8 @@ TEST(FileReaderInput, StandardInputFromAPipeFillsWholeChunks) {
     close(ends[0]);
     std::thread writer([&] {
         for (std::size_t at = 0; at < bytes.size(); at += 1000) {
-            if (write(ends[1], bytes.data() + at, std::min<std::size_t>(1000, bytes.size() - at)) < 0)
-                break;
+            const std::size_t piece = std::min<std::size_t>(1000, bytes.size() - at);
+            if (write(ends[1], bytes.data() + at, piece) < 0) break;
         }
         close(ends[1]);
     });

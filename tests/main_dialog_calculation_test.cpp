@@ -12,12 +12,15 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/other_algorithms.h"
 #include "main_window_fixture.h"
+#include "ui/background_calculation.h"
 #include "ui/dialog.h"
 #include "ui/resource.h"
 
@@ -172,6 +175,33 @@ protected:
     std::thread helper;
     std::atomic<bool> barSeen{false};
 };
+
+// Nothing leaves the worker's thread: running out of memory and any other
+// failure become statuses the window reports, and a calculation that returns
+// gives its own status.
+TEST(BackgroundCalculation, WhateverTheCalculationThrowsBecomesAStatus) {
+    struct Case {
+        const char* name;
+        std::function<int()> calculate;
+        int status;
+    };
+    const Case cases[] = {
+        {"returns", [] { return int(engine::StatusNotFound); }, engine::StatusNotFound},
+        {"out of memory", []() -> int { throw std::bad_alloc(); },
+         ui::BackgroundCalculation::kOutOfMemory},
+        {"anything else", []() -> int { throw std::runtime_error("broken"); },
+         ui::BackgroundCalculation::kFailed},
+        {"not even an exception", []() -> int { throw 42; }, ui::BackgroundCalculation::kFailed},
+    };
+    for (const Case& c : cases) {
+        ui::BackgroundCalculation calculation(
+            nullptr, engine::CalculationRequest{},
+            [&c](const engine::CalculationRequest&, std::vector<std::string>&,
+                 engine::CalculationObserver*) { return c.calculate(); });
+        ASSERT_TRUE(WaitFor([&calculation] { return calculation.Finished(); })) << c.name;
+        EXPECT_EQ(calculation.Status(), c.status) << c.name;
+    }
+}
 
 TEST_F(MainDialogCalculationTest, EscapeStopsItAndTheEarlierResultsStay) {
     struct Case {

@@ -24,7 +24,9 @@ constexpr DWORD kRetryMilliseconds = 50;
 // left to end on its own never outlives it.
 struct BackgroundCalculation::Shared final : engine::CalculationObserver {
     Shared(HWND target, engine::CalculationRequest calculationRequest, Calculation calculation)
-        : window(target), request(std::move(calculationRequest)), calculate(std::move(calculation)) {}
+        : window(target),
+          request(std::move(calculationRequest)),
+          calculate(std::move(calculation)) {}
 
     // On the worker's thread, after every piece of data.
     bool OnProgress(std::uint64_t done, std::uint64_t total) override {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/calculation_observer.h"
 #include "engine/calculation_request.h"
 #include "win32.h"
 
