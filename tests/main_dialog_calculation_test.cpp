@@ -246,11 +246,10 @@ TEST_F(MainDialogCalculationTest, EscapeStopsItAndTheEarlierResultsStay) {
     }
 }
 
-TEST_F(MainDialogCalculationTest, TheOtherRowAloneShowsProgressAndStopsWithEscape) {
+TEST_F(MainDialogCalculationTest, TheOtherRowIsStoppedWithTheRowsAbove) {
     Open();
-    PrepareFile(BigFile(), {});
+    PrepareFile(BigFile(), {Md2});  // MD2 is slow enough for the bar to show
     Click(IDC_CHECK_OTHER, true);
-    // One of the slower algorithms, so that the bar shows.
     Choose(IDC_OTHER_ALGORITHM, engine::OtherAlgorithmIndex(&digest::WhirlpoolAlgorithm));
     dialog->otherResultText = "marker";
     dialog->UpdateData(false);
@@ -263,6 +262,7 @@ TEST_F(MainDialogCalculationTest, TheOtherRowAloneShowsProgressAndStopsWithEscap
     EXPECT_FALSE(dialog->Calculating());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(Text(IDC_RESULT_OTHER), "marker");
+    EXPECT_EQ(Result(Md2), "marker");
 }
 
 TEST_F(MainDialogCalculationTest, ClosingStopsItAndClosesWithTheSettingsSaved) {
