@@ -8,6 +8,7 @@
 #include <string>
 
 #include "calculation_types.h"
+#include "digest/description.h"
 
 namespace engine {
 
@@ -23,6 +24,10 @@ struct CalculationRequest {
     std::string data;
     std::optional<HmacKey> hmacKey;  // none: plain digests
     std::array<unsigned char, SelectableAlgorithmCount> selection{};
+    // One more algorithm of the library, for the window's "Other" row: when
+    // set, its digest follows the 13 entries of the selection (empty with a
+    // key when it offers no HMAC).
+    const digest::AlgorithmDescription* other = nullptr;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string_view>
 
@@ -22,8 +23,8 @@ namespace {
 
 constexpr std::uint32_t kLargestDigest = [] {
     std::uint32_t largest = 0;
-    for (const SelectableAlgorithm& a : SelectableAlgorithms) {
-        largest = std::max(largest, a.algorithm->digestSize);
+    for (const digest::AlgorithmDescription* a : digest::ComputedAlgorithms) {
+        largest = std::max(largest, a->digestSize);
     }
     return largest;
 }();
@@ -55,9 +56,11 @@ Bytes ToBytes(std::string_view text, bool hex) {
 bool IsEvenHexString(std::string_view text) { return CheckHex(text.data(), text.size()).ok(); }
 
 // One hasher per selected row: plain without a key, otherwise keyed for the
-// rows that offer HMAC.
+// rows that offer HMAC. The other algorithm, when there is one, follows the
+// same rule in the slot after them.
 void MakeHashers(HasherSlots& slots, const Bytes* key,
-                 const unsigned char selection[SelectableAlgorithmCount]) {
+                 const unsigned char selection[SelectableAlgorithmCount],
+                 const digest::AlgorithmDescription* other) {
     for (int i = 0; i < SelectableAlgorithmCount; ++i) {
         if (selection[i] == 0) continue;
         const SelectableAlgorithm& algorithm = SelectableAlgorithms[i];
@@ -67,13 +70,21 @@ void MakeHashers(HasherSlots& slots, const Bytes* key,
             slots[i] = MakeHmacHasher(*algorithm.algorithm, key->data.get(), key->length);
         }
     }
+    if (other == nullptr) return;
+    if (key == nullptr) {
+        slots[HasherSlots::kOtherSlot] = MakeHasher(*other);
+    } else if (other->offersHmac) {
+        slots[HasherSlots::kOtherSlot] = MakeHmacHasher(*other, key->data.get(), key->length);
+    }
 }
 
-// Appends the 13 entries, empty for the rows without a hasher.
-void AppendDigests(const HasherSlots& slots, std::vector<std::string>& results) {
-    // Build all 13 entries first, so a failure part-way appends nothing.
-    std::vector<std::string> entries(SelectableAlgorithmCount);
-    for (int i = 0; i < SelectableAlgorithmCount; ++i) {
+// Appends the 13 entries, empty for the rows without a hasher, and one more
+// for the other algorithm when the request has one.
+void AppendDigests(const HasherSlots& slots, bool withOther, std::vector<std::string>& results) {
+    // Build all entries first, so a failure part-way appends nothing.
+    const int count = withOther ? HasherSlots::kCount : SelectableAlgorithmCount;
+    std::vector<std::string> entries(count);
+    for (int i = 0; i < count; ++i) {
         Hasher* hasher = slots[i];
         if (hasher == nullptr) continue;
         char text[2 * kLargestDigest + 1];
@@ -93,7 +104,7 @@ void AppendDigests(const HasherSlots& slots, std::vector<std::string>& results) 
 // besides a read broken off from another thread.
 int DigestOpenFile(const HasherSlots& slots, FileReader& file, CalculationObserver* observer) {
     std::vector<Hasher*> hashers;
-    for (int i = 0; i < SelectableAlgorithmCount; ++i) {
+    for (int i = 0; i < HasherSlots::kCount; ++i) {
         if (Hasher* hasher = slots[i]) hashers.push_back(hasher);
     }
     StreamProgress progress;
@@ -139,8 +150,8 @@ struct KeyInput {
 template <class Open>
 int Calculate(Calculator& calculator, DataFormat dataFormat, std::string_view data,
               const KeyInput* key, const unsigned char selection[SelectableAlgorithmCount],
-              const Open& open, CalculationObserver* observer,
-              std::vector<std::string>& results) {
+              const digest::AlgorithmDescription* other, const Open& open,
+              CalculationObserver* observer, std::vector<std::string>& results) {
     // The main dialog never passes broken hex; other callers get a refusal
     // instead of a read or write past the decoded buffer.
     if ((dataFormat == DataHex && !IsEvenHexString(data)) ||
@@ -150,10 +161,10 @@ int Calculate(Calculator& calculator, DataFormat dataFormat, std::string_view da
 
     HasherSlots slots;
     if (key == nullptr) {
-        MakeHashers(slots, nullptr, selection);
+        MakeHashers(slots, nullptr, selection, other);
     } else {
         const Bytes keyBytes = ToBytes(key->text, key->format == KeyHex);
-        MakeHashers(slots, &keyBytes, selection);
+        MakeHashers(slots, &keyBytes, selection, other);
     }
 
     int status;
@@ -166,7 +177,7 @@ int Calculate(Calculator& calculator, DataFormat dataFormat, std::string_view da
         status = DigestBytes(calculator, slots, bytes, observer);
     }
     if (status != StatusSuccess) return status;
-    AppendDigests(slots, results);
+    AppendDigests(slots, other != nullptr, results);
     return StatusSuccess;
 }
 
@@ -177,8 +188,8 @@ int Calculator::Run(int dataFormat, const char* data, int hmac, int keyFormat, c
                     std::vector<std::string>& results) {
     const KeyInput keyInput{KeyFormat(keyFormat), key != nullptr ? key : ""};
     return Calculate(*this, DataFormat(dataFormat), data, hmac != 0 ? &keyInput : nullptr,
-                     selection, [data](FileReader& file) { return file.Open(data); }, nullptr,
-                     results);
+                     selection, nullptr, [data](FileReader& file) { return file.Open(data); },
+                     nullptr, results);
 }
 
 int Calculator::Run(const CalculationRequest& request, std::vector<std::string>& results,
@@ -187,13 +198,13 @@ int Calculator::Run(const CalculationRequest& request, std::vector<std::string>&
     KeyInput keyInput;
     if (request.hmacKey) keyInput = {request.hmacKey->format, request.hmacKey->text};
     return Calculate(*this, request.dataFormat, data, request.hmacKey ? &keyInput : nullptr,
-                     request.selection.data(),
+                     request.selection.data(), request.other,
                      [&data](FileReader& file) { return file.OpenUtf8(data.c_str()); }, observer,
                      results);
 }
 
 int Calculator::DigestBuffer(const HasherSlots& slots, const void* data, std::uint32_t length) {
-    for (int i = 0; i < SelectableAlgorithmCount; ++i) {
+    for (int i = 0; i < HasherSlots::kCount; ++i) {
         if (Hasher* hasher = slots[i]) hasher->Update(data, length);
     }
     return StatusSuccess;

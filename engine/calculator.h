@@ -25,7 +25,8 @@ public:
     int Run(int dataFormat, const char* data, int hmac, int keyFormat, const char* key,
             const unsigned char selection[SelectableAlgorithmCount],
             std::vector<std::string>& results);
-    // The same for a request whose file path is UTF-8. The observer, when
+    // The same for a request whose file path is UTF-8, with one string more
+    // when it names an other algorithm. The observer, when
     // given, hears of every piece of data on the calling thread and may stop
     // the calculation: StatusCancelled, with nothing appended; so does a read
     // broken off from another thread (CancelSynchronousIo on Windows).

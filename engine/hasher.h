@@ -95,10 +95,14 @@ std::string HexDigest(Hasher& hasher);
 // Any number of bytes, in the pieces the library's 32-bit lengths allow.
 void Feed(Hasher& hasher, const void* data, std::size_t length);
 
-// The driver's hasher objects, indexed by selection index; an empty slot is
-// null. The slots own their hashers and release them in selection order.
+// The driver's hasher objects, indexed by selection index, then the slot of
+// the request's other algorithm; an empty slot is null. The slots own their
+// hashers and release them in slot order.
 class HasherSlots {
 public:
+    static constexpr int kOtherSlot = SelectableAlgorithmCount;
+    static constexpr int kCount = SelectableAlgorithmCount + 1;
+
     HasherSlots() = default;
     HasherSlots(const HasherSlots&) = delete;
     HasherSlots& operator=(const HasherSlots&) = delete;
@@ -111,7 +115,7 @@ public:
     }
 
 private:
-    std::unique_ptr<Hasher> slots_[SelectableAlgorithmCount];
+    std::unique_ptr<Hasher> slots_[kCount];
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/other_algorithms.h"
 #include "main_window_fixture.h"
 #include "ui/background_calculation.h"
 #include "ui/dialog.h"
@@ -245,6 +246,25 @@ TEST_F(MainDialogCalculationTest, EscapeStopsItAndTheEarlierResultsStay) {
     }
 }
 
+TEST_F(MainDialogCalculationTest, TheOtherRowIsStoppedWithTheRowsAbove) {
+    Open();
+    PrepareFile(BigFile(), {Md2});  // MD2 is slow enough for the bar to show
+    Click(IDC_CHECK_OTHER, true);
+    Choose(IDC_OTHER_ALGORITHM, engine::OtherAlgorithmIndex(&digest::WhirlpoolAlgorithm));
+    dialog->otherResultText = "marker";
+    dialog->UpdateData(false);
+    WhenTheProgressBarShows([&](HWND) { PostEscape(); });
+
+    Calculate();
+    helper.join();
+
+    EXPECT_TRUE(barSeen);
+    EXPECT_FALSE(dialog->Calculating());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Text(IDC_RESULT_OTHER), "marker");
+    EXPECT_EQ(Result(Md2), "marker");
+}
+
 TEST_F(MainDialogCalculationTest, ClosingStopsItAndClosesWithTheSettingsSaved) {
     struct Case {
         const char* name;
@@ -340,6 +360,8 @@ std::vector<int> InputIds() {
     std::vector<int> ids = {IDC_DATA_FORMAT, IDC_DATA, IDC_BROWSE, IDC_HMAC,
                             IDC_KEY_FORMAT,  IDC_KEY,  IDOK};
     for (const MainDialog::AlgorithmRow& row : MainDialog::kRows) ids.push_back(row.checkId);
+    ids.push_back(IDC_CHECK_OTHER);
+    ids.push_back(IDC_OTHER_ALGORITHM);
     return ids;
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/other_algorithms.h"
 #include "main_window_fixture.h"
 #include "ui/dialog.h"
 #include "ui/resource.h"
@@ -216,6 +217,36 @@ TEST_F(MainDialogClipboardTest, TheBoxTheClipboardStandsForIsMarked) {
         EXPECT_EQ(MarkedRowsOnceSettled(c.marked), c.marked);
         ExpectMarks(c.marked);
     }
+}
+
+TEST_F(MainDialogClipboardTest, TheOtherRowIsMarkedLikeTheRowsAbove) {
+    Click(IDC_CHECK_OTHER, true);
+    Choose(IDC_OTHER_ALGORITHM, engine::OtherAlgorithmIndex(&digest::Ripemd128Algorithm));
+    Calculate();
+    ASSERT_EQ(dialog->otherResultText, "c14a12199c66e4ba84636b0f69144c77");
+    HWND box = Item(IDC_RESULT_OTHER);
+
+    SetClipboardText(L"RIPEMD128 (abc.txt) = C14A12199C66E4BA84636B0F69144C77\r\n");
+    const auto otherRowMarked = [&] {
+        return dialog->ResultMatchesClipboard(MainDialog::kOtherRow);
+    };
+    ui_test::PumpMessagesUntil(otherRowMarked, 3000);
+    EXPECT_TRUE(dialog->ResultMatchesClipboard(MainDialog::kOtherRow));
+    EXPECT_EQ(MarkedRows(), std::vector<int>{});
+    EXPECT_EQ(BackgroundOf(box), MainDialog::kClipboardMatchColour);
+    EXPECT_EQ(ToolTipText(Window(), box), "Matches the clipboard");
+
+    // Another algorithm empties the row and takes its mark.
+    Choose(IDC_OTHER_ALGORITHM, engine::OtherAlgorithmIndex(&digest::WhirlpoolAlgorithm));
+    EXPECT_FALSE(dialog->ResultMatchesClipboard(MainDialog::kOtherRow));
+    EXPECT_NE(BackgroundOf(box), MainDialog::kClipboardMatchColour);
+    EXPECT_EQ(ToolTipText(Window(), box), "");
+
+    // A digest of a row above marks that row only.
+    Calculate();
+    SetClipboardText(kMd5Abc);
+    EXPECT_EQ(MarkedRowsOnceSettled({Md5}), std::vector<int>{Md5});
+    EXPECT_FALSE(dialog->ResultMatchesClipboard(MainDialog::kOtherRow));
 }
 
 TEST_F(MainDialogClipboardTest, TheMarkFollowsEveryChangeWhileAnotherProgramReadsIt) {

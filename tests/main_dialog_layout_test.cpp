@@ -39,6 +39,7 @@ const std::map<int, Follows> kFollowing = {
     {IDC_RESULT_ADLER32, Follows::RightSide},
     {IDC_RESULT_CRC32, Follows::RightSide},
     {IDC_RESULT_EDONKEY, Follows::RightSide},
+    {IDC_RESULT_OTHER, Follows::RightSide},
     {IDC_BROWSE, Follows::BothSides},
     {IDOK, Follows::BothSides},
     {IDCANCEL, Follows::BothSides},

@@ -69,7 +69,9 @@ TEST_F(MainDialogSettingsTest, AFirstStartShowsTheDefaultsAndClosingWritesThem) 
     EXPECT_EQ(Stored("CheckBoxes"), kDefaultBoxes);
     EXPECT_EQ(Stored("ComboBoxes"), "00");
     EXPECT_EQ(Stored("WndRect"), RectText(rect));
-    EXPECT_EQ(StoredValueCount(), 3u);  // no data, key or results
+    EXPECT_EQ(Stored("OtherCheckBox"), "0");
+    EXPECT_EQ(Stored("OtherAlgorithm"), engine::OtherAlgorithms[0]->commandName);
+    EXPECT_EQ(StoredValueCount(), 5u);  // no data, key or results
 }
 
 TEST_F(MainDialogSettingsTest, TheNextStartBringsBackRectangleTicksAndFormats) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "engine/other_algorithms.h"
 #include "ui/settings_values.h"
 
 namespace {
@@ -185,6 +187,35 @@ TEST(SettingsValues, WrittenFormsReadBackUnchanged) {
     ASSERT_TRUE(formats);
     EXPECT_EQ(formats->dataFormat, 2);
     EXPECT_EQ(formats->keyFormat, 1);
+}
+
+TEST(SettingsValues, TheOtherRowsTickIsOneCharacter) {
+    EXPECT_EQ(ui::FormatCheckBox(true), "1");
+    EXPECT_EQ(ui::FormatCheckBox(false), "0");
+    const std::pair<const char*, bool> cases[] = {
+        {"1", true}, {"1 \r\n", true}, {"0", false}, {"", false},  // missing: unticked
+        {"11", false}, {" 1", false}, {"yes", false},
+    };
+    for (const auto& [text, ticked] : cases) EXPECT_EQ(ui::ReadCheckBox(text), ticked) << text;
+}
+
+TEST(SettingsValues, TheOtherAlgorithmIsStoredByItsConsoleName) {
+    const int whirlpool = engine::OtherAlgorithmIndex(&digest::WhirlpoolAlgorithm);
+    const int crc16 = engine::OtherAlgorithmIndex(&digest::Crc16ArcAlgorithm);
+    EXPECT_EQ(ui::FormatOtherAlgorithm(whirlpool), "whirlpool");
+    const std::pair<const char*, int> cases[] = {
+        {"whirlpool", whirlpool},
+        {"WhirlPool\t ", whirlpool},
+        {digest::Crc16ArcAlgorithm.commandName, crc16},
+        {"", 0},           // not stored: the first
+        {"sha9", 0},       // unknown, or from a later version
+        {"md5", 0},        // has a row of its own
+        {" whirlpool", 0}, // leading blanks are part of the name
+    };
+    for (const auto& [text, index] : cases) EXPECT_EQ(ui::ReadOtherAlgorithm(text), index) << text;
+    for (int i = 0; i < int(engine::OtherAlgorithms.size()); ++i) {
+        EXPECT_EQ(ui::ReadOtherAlgorithm(ui::FormatOtherAlgorithm(i)), i);
+    }
 }
 
 }  // namespace

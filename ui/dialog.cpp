@@ -64,6 +64,17 @@ void DataExchange::ComboText(int id, std::string& field) {
     }
 }
 
+void DataExchange::ComboIndex(int id, int& field) {
+    HWND control = Control(id);
+    if (control == nullptr) return;
+    if (save_) {
+        const LRESULT selected = SendMessageW(control, CB_GETCURSEL, 0, 0);
+        if (selected != CB_ERR) field = int(selected);
+    } else if (field >= 0 && field < SendMessageW(control, CB_GETCOUNT, 0, 0)) {
+        SendMessageW(control, CB_SETCURSEL, WPARAM(field), 0);
+    }
+}
+
 Dialog::~Dialog() {
     Destroy();
 }

@@ -30,6 +30,9 @@ public:
     // (any case); an empty text, or one that begins no item, leaves the
     // selection as it is.
     void ComboText(int id, std::string& field);
+    // The index of a drop-down list's selected item. Saving keeps the field
+    // while nothing is selected; loading selects only an index the list has.
+    void ComboIndex(int id, int& field);
 
 private:
     HWND Control(int id) const { return GetDlgItem(dialog_, id); }

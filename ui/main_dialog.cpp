@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -79,6 +80,9 @@ void MainDialog::DoDataExchange(DataExchange& exchange) {
         exchange.Check(kRows[row].checkId, algorithmChecked[row]);
         exchange.Text(kRows[row].resultId, resultText[row]);
     }
+    exchange.Check(IDC_CHECK_OTHER, otherChecked);
+    exchange.ComboIndex(IDC_OTHER_ALGORITHM, otherAlgorithm);
+    exchange.Text(IDC_RESULT_OTHER, otherResultText);
     // The marks follow the results the boxes show.
     if (!exchange.Saving()) RefreshClipboardMarks();
 }
@@ -156,6 +160,10 @@ bool MainDialog::OnCommand(int id, int code, HWND control) {
         {IDC_HMAC, BN_CLICKED, &MainDialog::OnHmacClicked},
         {IDC_DATA_FORMAT, CBN_SELENDOK, &MainDialog::OnDataFormatChosen},
         {IDC_KEY_FORMAT, CBN_SELENDOK, &MainDialog::OnKeyFormatChosen},
+        {IDC_CHECK_OTHER, BN_CLICKED, &MainDialog::OnOtherClicked},
+        {IDC_OTHER_ALGORITHM, CBN_SELENDOK, &MainDialog::OnOtherAlgorithmChosen},
+        // The arrow keys choose in the closed list without CBN_SELENDOK.
+        {IDC_OTHER_ALGORITHM, CBN_SELCHANGE, &MainDialog::OnOtherAlgorithmChosen},
         {IDC_DATA, EN_CHANGE, &MainDialog::OnInputEdited},
         {IDC_KEY, EN_CHANGE, &MainDialog::OnInputEdited},
         {IDC_BROWSE, BN_CLICKED, &MainDialog::BrowseForFile},
@@ -186,6 +194,7 @@ bool MainDialog::OnInitDialog() {
     createWidth = CreationSize().cx;
     createHeight = CreationSize().cy;
     CaptureLayout();
+    FillOtherAlgorithmList();
     LoadSettings();
     RestoreWindowPlacement();
     ShowSizeGrip();
@@ -230,7 +239,46 @@ void MainDialog::ShowSizeGrip() {
 
 void MainDialog::ClearResults() {
     for (std::string& text : resultText) text.clear();
+    otherResultText.clear();
     UpdateData(false);
+}
+
+void MainDialog::FillOtherAlgorithmList() {
+    HWND list = Item(IDC_OTHER_ALGORITHM);
+    for (const digest::AlgorithmDescription* algorithm : engine::OtherAlgorithms) {
+        SendMessageW(list, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(WideFromUtf8(algorithm->name).c_str()));
+    }
+    SendMessageW(list, CB_SETCURSEL, WPARAM(otherAlgorithm), 0);
+
+    // The dropped list is at least as wide as its longest name.
+    HDC dc = GetDC(list);
+    if (dc == nullptr) return;
+    HGDIOBJ previousFont =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    LONG widest = 0;
+    for (const digest::AlgorithmDescription* algorithm : engine::OtherAlgorithms) {
+        const std::wstring name = WideFromUtf8(algorithm->name);
+        SIZE size;
+        if (GetTextExtentPoint32W(dc, name.c_str(), int(name.size()), &size)) {
+            widest = std::max(widest, size.cx);
+        }
+    }
+    SelectObject(dc, previousFont);
+    ReleaseDC(list, dc);
+    const LONG needed =
+        widest + GetSystemMetrics(SM_CXVSCROLL) + 4 * GetSystemMetrics(SM_CXEDGE);
+    if (needed > SendMessageW(list, CB_GETDROPPEDWIDTH, 0, 0)) {
+        SendMessageW(list, CB_SETDROPPEDWIDTH, WPARAM(needed), 0);
+    }
+}
+
+std::string& MainDialog::ResultOfRow(int row) {
+    return row == kOtherRow ? otherResultText : resultText[row];
+}
+
+int MainDialog::ResultBoxOfRow(int row) {
+    return row == kOtherRow ? IDC_RESULT_OTHER : kRows[row].resultId;
 }
 
 void MainDialog::RefreshDataFormat() {
@@ -276,6 +324,15 @@ void MainDialog::ApplyHmacMode() {
     }
     ShowWindow(Item(IDC_LINE_ABOVE_EDONKEY), show);
     ShowWindow(Item(IDC_LINE_BELOW_EDONKEY), show);
+
+    const bool showOther = !hmacChecked || OtherAlgorithm().offersHmac;
+    for (int id : {IDC_CHECK_OTHER, IDC_OTHER_ALGORITHM, IDC_RESULT_OTHER}) {
+        // The focus leaves a control about to hide, for the next one.
+        if (!showOther && GetFocus() == Item(id)) {
+            SendMessageW(Window(), WM_NEXTDLGCTL, 0, FALSE);
+        }
+        ShowWindow(Item(id), showOther ? SW_SHOW : SW_HIDE);
+    }
 }
 
 int MainDialog::CountSelectedAlgorithms() const {
@@ -285,6 +342,7 @@ int MainDialog::CountSelectedAlgorithms() const {
             ++count;
         }
     }
+    if (otherChecked && (!hmacChecked || OtherAlgorithm().offersHmac)) ++count;
     return count;
 }
 
@@ -345,6 +403,8 @@ void MainDialog::OnOK() {
     for (int row = 0; row < kRowCount; ++row) {
         request.selection[row] = algorithmChecked[row] ? 1 : 0;
     }
+    if (otherChecked) request.other = &OtherAlgorithm();
+    const std::size_t expectedResults = kRowCount + (otherChecked ? 1 : 0);
 
     std::vector<std::string> results;
     const int status = Calculate(std::move(request), results);
@@ -354,11 +414,12 @@ void MainDialog::OnOK() {
     }
     switch (status) {
     case engine::StatusSuccess:
-        if (results.size() != std::size_t(kRowCount)) {
+        if (results.size() != expectedResults) {
             ShowMessage(IDS_UNKNOWN_ERROR);
             return;
         }
         for (int row = 0; row < kRowCount; ++row) resultText[row] = results[row];
+        otherResultText = otherChecked ? results[kOtherRow] : std::string();
         ReadClipboard();
         // Also shows the data and key as they were digested.
         UpdateData(false);
@@ -396,6 +457,22 @@ void MainDialog::OnAlgorithmClicked(int row) {
     if (!UpdateData(true) || algorithmChecked[row]) return;
     resultText[row].clear();
     UpdateData(false);
+}
+
+void MainDialog::OnOtherClicked() {
+    if (!UpdateData(true) || otherChecked) return;
+    otherResultText.clear();
+    UpdateData(false);
+}
+
+// Another algorithm makes the result another digest: it is cleared, and the
+// row shows or hides for HMAC by the algorithm now chosen.
+void MainDialog::OnOtherAlgorithmChosen() {
+    const int previous = otherAlgorithm;
+    if (!UpdateData(true) || otherAlgorithm == previous) return;
+    otherResultText.clear();
+    UpdateData(false);
+    ApplyHmacMode();
 }
 
 void MainDialog::OnDataFormatChosen() {

@@ -17,6 +17,7 @@
 #include "background_calculation.h"
 #include "dialog.h"
 #include "engine/calculation_request.h"
+#include "engine/other_algorithms.h"
 #include "profile.h"
 #include "taskbar_progress.h"
 #include "wait_cursor.h"
@@ -33,6 +34,10 @@ public:
         int resultId;
     };
     static const AlgorithmRow kRows[kRowCount];
+    // The row under them: any other algorithm of the library, chosen in its
+    // list (engine::OtherAlgorithms). As a row number, it follows the others.
+    static constexpr int kOtherRow = kRowCount;
+    static constexpr int kOtherAlgorithmCount = int(engine::OtherAlgorithms.size());
     // The background of a result box that matches the clipboard: a clear,
     // light green under the black digits.
     static constexpr COLORREF kClipboardMatchColour = RGB(192, 240, 192);
@@ -46,19 +51,28 @@ public:
     bool hmacChecked = false;
     std::array<bool, kRowCount> algorithmChecked{};
     std::array<std::string, kRowCount> resultText;
+    bool otherChecked = false;
+    int otherAlgorithm = 0;  // the index in engine::OtherAlgorithms
+    std::string otherResultText;
     std::string dataText;
     std::string keyText;
     std::string dataFormatText;
     std::string keyFormatText;
 
-    // Empties all thirteen results and shows that.
+    // The algorithm the other row computes.
+    const digest::AlgorithmDescription& OtherAlgorithm() const {
+        return *engine::OtherAlgorithms[otherAlgorithm];
+    }
+
+    // Empties all results and shows that.
     void ClearResults();
     // Shows the browse button and narrows the data box for the File format;
     // hides the button and widens the box over its place otherwise.
     void RefreshDataFormat();
     // Selects "File" in the data-format list and refreshes for it.
     void SwitchToFileFormat();
-    // Enables the key controls with HMAC and hides the rows that have no HMAC.
+    // Enables the key controls with HMAC and hides the rows that have no HMAC
+    // (the other row by its chosen algorithm).
     void ApplyHmacMode();
     // Ticked rows that take part in a calculation in the current mode.
     int CountSelectedAlgorithms() const;
@@ -72,7 +86,8 @@ public:
     // Whether a calculation runs; the controls that cannot act meanwhile are
     // disabled and the keyboard input is held back.
     bool Calculating() const { return calculation != nullptr; }
-    // Whether the result box of `row` is marked as matching the clipboard.
+    // Whether the result box of `row` (kOtherRow included) is marked as
+    // matching the clipboard.
     bool ResultMatchesClipboard(int row) const { return matchesClipboard[row]; }
 
 protected:
@@ -145,6 +160,12 @@ private:
 
     void OnHmacClicked();
     void OnAlgorithmClicked(int row);
+    void OnOtherClicked();
+    void OnOtherAlgorithmChosen();
+    void FillOtherAlgorithmList();
+    // The result text and the result box of any row, kOtherRow included.
+    std::string& ResultOfRow(int row);
+    static int ResultBoxOfRow(int row);
     void OnDataFormatChosen();
     void OnKeyFormatChosen();
     void OnInputEdited();
@@ -187,7 +208,7 @@ private:
     // Reads of a busy clipboard done since it was first found busy; none
     // while no read is pending.
     int clipboardRetries = 0;
-    std::array<bool, kRowCount> matchesClipboard{};
+    std::array<bool, kRowCount + 1> matchesClipboard{};  // the other row's last
     HBRUSH matchBrush;
 };
 

@@ -45,6 +45,8 @@ std::vector<int> RequestControlIds() {
     std::vector<int> ids = {IDC_DATA_FORMAT, IDC_DATA, IDC_BROWSE, IDC_HMAC,
                             IDC_KEY_FORMAT,  IDC_KEY,  IDOK};
     for (const MainDialog::AlgorithmRow& row : MainDialog::kRows) ids.push_back(row.checkId);
+    ids.push_back(IDC_CHECK_OTHER);
+    ids.push_back(IDC_OTHER_ALGORITHM);
     return ids;
 }
 

@@ -49,7 +49,7 @@ int RowOfResultBox(int controlId) {
     for (int row = 0; row < MainDialog::kRowCount; ++row) {
         if (MainDialog::kRows[row].resultId == controlId) return row;
     }
-    return -1;
+    return controlId == IDC_RESULT_OTHER ? MainDialog::kOtherRow : -1;
 }
 
 }  // namespace
@@ -92,11 +92,11 @@ void MainDialog::RetryClipboard() {
 }
 
 void MainDialog::RefreshClipboardMarks() {
-    for (int row = 0; row < kRowCount; ++row) {
-        const bool matches = MatchesClipboard(resultText[row], clipboardText);
+    for (int row = 0; row <= kOtherRow; ++row) {
+        const bool matches = MatchesClipboard(ResultOfRow(row), clipboardText);
         if (matches == matchesClipboard[row]) continue;
         matchesClipboard[row] = matches;
-        InvalidateRect(Item(kRows[row].resultId), nullptr, TRUE);
+        InvalidateRect(Item(ResultBoxOfRow(row)), nullptr, TRUE);
     }
 }
 

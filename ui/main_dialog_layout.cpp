@@ -26,7 +26,7 @@ LayoutRect ChildRect(HWND dialog, HWND child) {
 
 }  // namespace
 
-// The controls that move, in the order they are laid out. The labels, the two
+// The controls that move, in the order they are laid out. The labels, the
 // lists, the HMAC box and the algorithm check boxes keep their places.
 LayoutTable MainDialog::MakeLayoutTable() {
     LayoutTable table;
@@ -49,6 +49,7 @@ LayoutTable MainDialog::MakeLayoutTable() {
         {IDC_RESULT_ADLER32, kStretch, {}},
         {IDC_RESULT_CRC32, kStretch, {}},
         {IDC_RESULT_EDONKEY, kStretch, {}},
+        {IDC_RESULT_OTHER, kStretch, {}},
         {IDC_LINE_BOTTOM, AnchorBottom | kStretch, {}},
         {IDC_LINE_ABOVE_EDONKEY, kStretch, {}},
         {IDC_LINE_BELOW_EDONKEY, kStretch, {}},

@@ -1,7 +1,9 @@
-// The main window's settings: the window's restored rectangle, the fourteen check boxes
-// and the two format choices, read once at start-up and written whenever the
-// window is destroyed.
+// The main window's settings: the window's restored rectangle, the fourteen check boxes,
+// the two format choices and the other row's tick and algorithm, read once at
+// start-up and written whenever the window is destroyed.
 #include "main_dialog.h"
+
+#include <algorithm>
 
 #include "resource.h"
 #include "settings_values.h"
@@ -60,8 +62,12 @@ void MainDialog::LoadSettings() {
     if (const auto boxes = ReadCheckBoxes(profile.GetString(kSettingsSection, kCheckBoxesValue))) {
         hmacChecked = (*boxes)[0];
         for (int row = 0; row < kRowCount; ++row) algorithmChecked[row] = (*boxes)[row + 1];
-        UpdateData(false);
     }
+    // Settings of a version without the other row leave it unticked, on the
+    // list's first algorithm.
+    otherChecked = ReadCheckBox(profile.GetString(kSettingsSection, kOtherCheckBoxValue));
+    otherAlgorithm = ReadOtherAlgorithm(profile.GetString(kSettingsSection, kOtherAlgorithmValue));
+    UpdateData(false);
 
     if (const auto formats =
             ReadComboBoxes(profile.GetString(kSettingsSection, kComboBoxesValue))) {
@@ -76,8 +82,11 @@ void MainDialog::RestoreWindowPlacement() {
     // would hide the window: it counts as no rectangle.
     if (IsUsableWindowRect(StoredRect{saved.left, saved.top, saved.right, saved.bottom}) &&
         MonitorFromRect(&saved, MONITOR_DEFAULTTONULL) != nullptr) {
-        MoveWindow(Window(), saved.left, saved.top, saved.right - saved.left,
-                   saved.bottom - saved.top, TRUE);
+        // A rectangle stored by a version with fewer rows grows to today's
+        // smallest window.
+        const LONG width = std::max<LONG>(saved.right - saved.left, layoutTable.window.right);
+        const LONG height = std::max<LONG>(saved.bottom - saved.top, layoutTable.window.bottom);
+        MoveWindow(Window(), saved.left, saved.top, width, height, TRUE);
         return;
     }
     MoveWindow(Window(), 0, 0, createWidth, createHeight, TRUE);
@@ -94,6 +103,9 @@ void MainDialog::SaveSettings() {
     boxes[0] = hmacChecked;
     for (int row = 0; row < kRowCount; ++row) boxes[row + 1] = algorithmChecked[row];
     profile.WriteString(kSettingsSection, kCheckBoxesValue, FormatCheckBoxes(boxes));
+    profile.WriteString(kSettingsSection, kOtherCheckBoxValue, FormatCheckBox(otherChecked));
+    profile.WriteString(kSettingsSection, kOtherAlgorithmValue,
+                        FormatOtherAlgorithm(otherAlgorithm));
 
     profile.WriteString(
         kSettingsSection, kComboBoxesValue,

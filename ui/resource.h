@@ -76,6 +76,10 @@
 #define IDC_RESULT_EDONKEY 1040
 // Not in the template: made while a calculation runs for a while
 #define IDC_PROGRESS 1041
+// The row of any other algorithm, chosen in its list
+#define IDC_CHECK_OTHER 1042
+#define IDC_OTHER_ALGORITHM 1043
+#define IDC_RESULT_OTHER 1044
 
 // Controls of the About box
 #define IDC_ABOUT_NAME 1011

@@ -2,6 +2,9 @@
 
 #include <limits>
 
+#include "engine/algorithm_names.h"
+#include "engine/other_algorithms.h"
+
 namespace ui {
 
 namespace {
@@ -77,6 +80,23 @@ std::optional<StoredCheckBoxes> ReadCheckBoxes(std::string value) {
     StoredCheckBoxes boxes{};
     for (std::size_t i = 0; i < kStoredCheckBoxCount; ++i) boxes[i] = value[i] == '1';
     return boxes;
+}
+
+std::string FormatCheckBox(bool ticked) { return ticked ? "1" : "0"; }
+
+bool ReadCheckBox(std::string value) {
+    TrimTrailingWhiteSpace(value);
+    return value == "1";
+}
+
+std::string FormatOtherAlgorithm(int index) {
+    return engine::OtherAlgorithms[std::size_t(index)]->commandName;
+}
+
+int ReadOtherAlgorithm(std::string value) {
+    TrimTrailingWhiteSpace(value);
+    const int index = engine::OtherAlgorithmIndex(engine::FindByName(value));
+    return index < 0 ? 0 : index;
 }
 
 std::string FormatComboBoxes(const StoredFormats& formats) {

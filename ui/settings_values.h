@@ -16,6 +16,10 @@ constexpr char kSettingsSection[] = "Settings";
 constexpr char kWindowRectValue[] = "WndRect";
 constexpr char kCheckBoxesValue[] = "CheckBoxes";
 constexpr char kComboBoxesValue[] = "ComboBoxes";
+// The row of any other algorithm: its tick, and its algorithm by the console
+// program's name for it, which stays the same across versions.
+constexpr char kOtherCheckBoxValue[] = "OtherCheckBox";
+constexpr char kOtherAlgorithmValue[] = "OtherAlgorithm";
 // Once written instead of a rectangle for a window closed maximised; read as
 // no rectangle.
 constexpr char kMaximizedText[] = "maximized";
@@ -62,6 +66,19 @@ std::string FormatCheckBoxes(const StoredCheckBoxes& boxes);
 // Exactly fourteen characters (after trailing white space) tick the boxes that
 // hold '1' and untick the others; any other length gives nothing.
 std::optional<StoredCheckBoxes> ReadCheckBoxes(std::string value);
+
+// "1" ticked, "0" not.
+std::string FormatCheckBox(bool ticked);
+// Ticked for "1" (after trailing white space); anything else, the empty text
+// of a missing value included, is unticked.
+bool ReadCheckBox(std::string value);
+
+// The console name of engine::OtherAlgorithms[index].
+std::string FormatOtherAlgorithm(int index);
+// The index in engine::OtherAlgorithms of the algorithm named (in any letter
+// case, trailing white space dropped); 0, the first, for a missing or unknown
+// name or one of an algorithm with a row of its own.
+int ReadOtherAlgorithm(std::string value);
 
 // The two indexes, each as a decimal number (-1 for a list without selection).
 std::string FormatComboBoxes(const StoredFormats& formats);
