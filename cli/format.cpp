@@ -1,5 +1,7 @@
 #include "format.h"
 
+#include "engine/checksum_line.h"
+
 namespace cli {
 
 namespace {
@@ -8,28 +10,11 @@ bool HasAny(std::string_view text, std::string_view characters) {
     return text.find_first_of(characters) != std::string_view::npos;
 }
 
-// Escapes backslashes and newlines; carriage returns stay, as coreutils'
-// reports leave them.
-std::string EscapedForReport(std::string_view name) {
-    std::string out;
-    out.reserve(name.size() + 8);
-    for (char c : name) {
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string CheckReportName(std::string_view name) {
     if (name.find('\n') == std::string_view::npos) return std::string(name);
-    return '\\' + EscapedForReport(name);
+    return '\\' + engine::EscapedName(name, /*carriageReturns*/ false);
 }
 
 std::string Quoted(std::string_view name) {

@@ -20,8 +20,10 @@ void HavalFinalHexOp(void* context, char* text, std::int32_t upperCase) {
     HavalFinalHex(static_cast<HavalContext*>(context), text, upperCase);
 }
 
+// By row rather than by operation: the sanitizers' builds do not let a
+// constant expression compare function addresses.
 constexpr bool IsHaval(const AlgorithmDescription& algorithm) {
-    return algorithm.Final == HavalAlgorithm<3, 16>.Final;
+    return algorithm.row >= detail::HavalRow(3, 16) && algorithm.row <= detail::HavalRow(5, 32);
 }
 
 // The place of a row's description in ComputedAlgorithms, or -1 for an empty slot.

@@ -36,23 +36,6 @@ bool NeedsEscape(std::string_view name, LineStyle style) {
     return HasAny(name, style.names == NameRule::Coreutils ? "\\\n\r" : "\n\r");
 }
 
-std::string Escaped(std::string_view name) {
-    std::string out;
-    out.reserve(name.size() + 8);
-    for (char c : name) {
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 char EndOf(LineStyle style) { return style.end == LineEnd::Nul ? '\0' : '\n'; }
 
 // --- Reading ---------------------------------------------------------------
@@ -184,13 +167,30 @@ ChecksumLine ReadSfv(std::string_view text) {
 
 }  // namespace
 
+std::string EscapedName(std::string_view name, bool carriageReturns) {
+    std::string out;
+    out.reserve(name.size() + 8);
+    for (char c : name) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r' && carriageReturns) {
+            out += "\\r";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string GnuLine(std::string_view hex, std::string_view name, bool binary, LineStyle style) {
     const bool escape = NeedsEscape(name, style);
     std::string line;
     if (escape) line += '\\';
     line.append(hex);
     line += binary ? " *" : "  ";
-    line += escape ? Escaped(name) : std::string(name);
+    line += escape ? EscapedName(name) : std::string(name);
     line += EndOf(style);
     return line;
 }
@@ -202,7 +202,7 @@ std::string TaggedLine(std::string_view tag, std::string_view name, std::string_
     if (escape) line += '\\';
     line.append(tag);
     line += " (";
-    line += escape ? Escaped(name) : std::string(name);
+    line += escape ? EscapedName(name) : std::string(name);
     line += ") = ";
     line.append(hex);
     line += EndOf(style);

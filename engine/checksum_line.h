@@ -31,6 +31,10 @@ struct LineStyle {
     LineEnd end = LineEnd::Newline;
 };
 
+// The name with backslashes and newlines escaped (\\, \n), and carriage
+// returns too (\r) unless coreutils' check reports keep them as they are.
+std::string EscapedName(std::string_view name, bool carriageReturns = true);
+
 // "HEX  NAME" (text mode) or "HEX *NAME" (binary mode), with its line end.
 std::string GnuLine(std::string_view hex, std::string_view name, bool binary, LineStyle style);
 // "TAG (NAME) = HEX", with its line end.
