@@ -22,7 +22,7 @@ namespace detail {
 
 constexpr bool IsSelectable(const digest::AlgorithmDescription* algorithm) {
     for (const SelectableAlgorithm& selectable : SelectableAlgorithms) {
-        if (selectable.algorithm == algorithm) return true;
+        if (selectable.row() == algorithm->row) return true;
     }
     return false;
 }

@@ -16,7 +16,7 @@ namespace detail {
 
 constexpr bool HasOwnRow(const digest::AlgorithmDescription* algorithm) {
     for (const SelectableAlgorithm& selectable : SelectableAlgorithms) {
-        if (selectable.algorithm == algorithm) return true;
+        if (selectable.row() == algorithm->row) return true;
     }
     return false;
 }
@@ -75,7 +75,7 @@ inline constexpr detail::OtherAlgorithmList OtherAlgorithms = detail::OtherAlgor
 // The place of `algorithm` in OtherAlgorithms, or -1 when it is not there.
 constexpr int OtherAlgorithmIndex(const digest::AlgorithmDescription* algorithm) {
     for (std::size_t i = 0; i < OtherAlgorithms.size(); ++i) {
-        if (OtherAlgorithms[i] == algorithm) return int(i);
+        if (algorithm != nullptr && OtherAlgorithms[i]->row == algorithm->row) return int(i);
     }
     return -1;
 }

@@ -36,9 +36,11 @@ inline constexpr std::array<SelectableAlgorithm, SelectableAlgorithmCount> Selec
 }};
 
 // The selection index of an algorithm, or -1 when it is not selectable.
+// Descriptions are told apart by row: the sanitizers' builds do not let a
+// constant expression compare the addresses of two of them.
 constexpr int SelectionIndexOf(const digest::AlgorithmDescription& algorithm) {
     for (int i = 0; i < SelectableAlgorithmCount; ++i) {
-        if (SelectableAlgorithms[i].algorithm == &algorithm) return i;
+        if (SelectableAlgorithms[i].row() == algorithm.row) return i;
     }
     return -1;
 }
