@@ -93,6 +93,14 @@ TEST(CliOptions, ReadsTheCommandLine) {
     EXPECT_STREQ(Parse({}).options.algorithms.at(0)->commandName, "sha256");
     EXPECT_STREQ(Parse({"-amd5"}).options.algorithms.at(0)->commandName, "md5");
     EXPECT_STREQ(Parse({"--algorithm=md4"}).options.algorithms.at(0)->commandName, "md4");
+    // The short names of b3sum and b2sum and the slashed SHA-512/t names, beside the others.
+    const auto aliased = Parse({"-a", "b3,B2,sha512/224,sha512/256,sha3-256"}).options.algorithms;
+    ASSERT_EQ(aliased.size(), 5u);
+    EXPECT_EQ(aliased[0], &digest::Blake3Algorithm);
+    EXPECT_EQ(aliased[1], &digest::Blake2bAlgorithm);
+    EXPECT_EQ(aliased[2], &digest::Sha512t224Algorithm);
+    EXPECT_EQ(aliased[3], &digest::Sha512t256Algorithm);
+    EXPECT_EQ(aliased[4], &digest::Sha3_256Algorithm);
     EXPECT_EQ(Parse({"--hex", "6162"}).options.hex, (std::vector<std::uint8_t>{0x61, 0x62}));
     EXPECT_EQ(Parse({"--hmac-hex=00ff", "-a", "md5"}).options.hmacKey,
               (std::vector<std::uint8_t>{0x00, 0xff}));
