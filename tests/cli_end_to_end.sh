@@ -117,6 +117,17 @@ for pair in md5sum:md5 sha256sum:sha256; do
   same_as "$tool" "$alg" -c theirs.list junk.list check.list
 done
 
+# Many small files go to every core, a large one among them takes its own
+# pass: the lines and messages still come in argument order.
+mkdir many
+for i in $(seq 100 399); do printf '%s' "$i" >"many/$i"; done
+cp big many/250
+if have sha256sum; then
+  same_as sha256sum sha256 many/* missing many/1* dir a
+else
+  skip "sha256sum is not installed"
+fi
+
 # The algorithm of GNU lines: from -a, else the list's name, else its length.
 sha256sum a >list.sha256
 md5sum a >list.md5

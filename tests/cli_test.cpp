@@ -3,12 +3,15 @@
 // names are the engine's, tested in engine_tests.)
 #include <gtest/gtest.h>
 
+#include <future>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cli/format.h"
 #include "cli/options.h"
+#include "cli/ordered_work.h"
 #include "cli/progress.h"
 #include "cli/tree_walk.h"
 #include "cli/wildcards.h"
@@ -324,6 +327,52 @@ TEST(CliWildcards, MatchAsWindowsDoes) {
     EXPECT_EQ(cli::WindowsNameStart("sub\\dir/*.txt"), 8u);
     EXPECT_EQ(cli::WindowsNameStart("C:*.txt"), 2u);
     EXPECT_EQ(cli::WindowsNameStart("*.txt"), 0u);
+}
+
+TEST(CliOrderedWork, ReportsInTheOrderAdded) {
+    // The first job finishes last: it waits for the second to have run, so
+    // with two workers the reports would come out of order if taken as done.
+    for (unsigned workers : {0u, 1u, 2u}) {
+        std::vector<std::string> reports;
+        std::promise<void> secondRan;
+        std::shared_future<void> secondDone = secondRan.get_future().share();
+        {
+            cli::OrderedWork work(workers);
+            auto report = [&reports](std::string what) {
+                return [&reports, what] { reports.push_back(what); };
+            };
+            work.Add(
+                [secondDone, workers] {
+                    if (workers == 2) secondDone.wait();
+                },
+                report("first"));
+            work.Add([&secondRan] { secondRan.set_value(); }, report("second"));
+            work.Add(nullptr, report("a message"));  // no work: still in its place
+            for (int i = 0; i < 50; ++i) work.Add([] {}, report(std::to_string(i)));
+            work.Drain();
+            EXPECT_EQ(reports.size(), 53u) << workers;
+        }
+        ASSERT_GE(reports.size(), 3u);
+        EXPECT_EQ(reports[0], "first") << workers;
+        EXPECT_EQ(reports[1], "second") << workers;
+        EXPECT_EQ(reports[2], "a message") << workers;
+        for (int i = 0; i < 50 && 3u + i < reports.size(); ++i) {
+            EXPECT_EQ(reports[3 + i], std::to_string(i)) << workers;
+        }
+    }
+}
+
+TEST(CliOrderedWork, AFailedJobThrowsWhereItIsReported) {
+    cli::OrderedWork work(2);
+    bool reported = false;
+    EXPECT_THROW(
+        {
+            work.Add([] { throw std::runtime_error("read failed"); },
+                     [&reported] { reported = true; });
+            work.Drain();
+        },
+        std::runtime_error);
+    EXPECT_FALSE(reported);
 }
 
 }  // namespace
