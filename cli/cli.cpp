@@ -50,10 +50,15 @@ constexpr const char* kUsage =
     "\n"
     "Checking reads 'HEX  NAME' and 'HEX *NAME' lines, tagged lines of any algorithm\n"
     "('HMAC-TAG (NAME) = HEX' with --hmac or --hmac-hex) and, from x.sfv files,\n"
-    "'NAME CRC32' lines. For untagged lines the algorithm is the one -a names, else the\n"
-    "one the checksum file's name gives (x.md5, x.sha256, SHA256SUMS, md5sum.txt, ...),\n"
-    "else the one the digest's length usually stands for: 32 hex digits md5, 40 sha1,\n"
-    "56 sha224, 64 sha256, 96 sha384, 128 sha512, 8 crc32.\n"
+    "'NAME CRC32' lines. Tags are those of --tag, also written by coreutils' cksum -a\n"
+    "and b2sum --tag and by xxhsum, and those of OpenSSL 3 (SHA2-256, SHA2-512/256,\n"
+    "BLAKE2B-512, ...). For untagged lines the algorithm is the one -a names, else\n"
+    "the one the checksum file's name gives (x.md5, x.sha256, SHA256SUMS, md5sum.txt,\n"
+    "x.sha3-256, x.b2, B3SUMS, x.xxh64, ...: any name or alias of --list), else the\n"
+    "one the digest's length usually stands for: 32 hex digits md5, 40 sha1, 56\n"
+    "sha224, 64 sha256, 96 sha384, 128 sha512, 8 crc32. So the lists of b3sum (64\n"
+    "digits) and b2sum (128) need their name (x.b3, x.blake3, x.b2, x.blake2b) or -a;\n"
+    "so do the GNU lines of xxhsum -H1 and -H2 (x.xxh64, x.xxh128).\n"
     "\n"
     "ed2k cuts the data into chunks of 9,728,000 bytes and gives the MD4 of their MD4s\n"
     "(the plain MD4 for data of one chunk or less). Data of an exact multiple of\n"
@@ -84,6 +89,11 @@ int List() {
                       engine::AcceptsHmac(*algorithm) ? "  hmac" : "");
         text += line;
     }
+    text += "\nAlso taken by -a:";
+    for (const engine::AlgorithmAlias& alias : engine::NameAliases) {
+        text += std::string(" ") + alias.name + " (" + alias.algorithm->commandName + ")";
+    }
+    text += "\n";
     Print(text);
     return kExitSuccess;
 }

@@ -3,7 +3,9 @@
 #include "commands.h"
 #include "format.h"
 #include "engine/digest_stream.h"
+#include "engine/parallel_pass.h"
 #include "messages.h"
+#include "ordered_work.h"
 #include "tree_walk.h"
 #include "platform.h"
 
@@ -16,25 +18,33 @@ public:
     explicit Digester(const Options& options)
         : options_(options),
           digests_(MakeDigests(options.algorithms, options)),
-          progress_(IsTerminal(Stream::Err)) {}
+          progress_(IsTerminal(Stream::Err)),
+          work_(WorkersForFiles()) {}
 
-    int status() const { return status_; }
+    // Waits for the files still being digested and reports them.
+    int Finish() {
+        work_.Drain();
+        return status_;
+    }
 
     void Bytes(const std::vector<std::uint8_t>& bytes, const std::string& name) {
         for (const auto& digest : digests_) engine::Feed(*digest, bytes.data(), bytes.size());
-        PrintResults(name);
+        PrintResults(name, digests_);
     }
 
     // A name on the command line: a file, "-" or a directory.
     void Argument(const std::string& name) { File(name, name != "-"); }
 
 private:
-    // Opening first tells a directory apart with no extra call for a file.
     void File(const std::string& name, bool mayBeDirectory) {
-        engine::FileReader input;
-        const bool opened = OpenInput(name, input) == engine::StatusSuccess;
-        if (mayBeDirectory &&
-            (opened ? input.IsDirectory() : KindOf(name) == PathKind::Directory)) {
+        if (name == "-") {
+            work_.Drain();
+            engine::FileReader input;
+            OpenInput(name, input);
+            Digest(name, input);
+            return;
+        }
+        if (mayBeDirectory && KindOf(name) == PathKind::Directory) {
             if (options_.recursive) {
                 Tree(name);
             } else {
@@ -42,16 +52,56 @@ private:
             }
             return;
         }
-        if (!opened) {
-            Fail(name, input.Error().reason);
-            return;
-        }
+        // Opened and, when it fits one chunk, digested on a worker beside the
+        // next files; its line still comes in order. A larger file takes every
+        // core in one pass of its own, with its progress, when its turn comes.
+        struct Job {
+            std::unique_ptr<engine::FileReader> input = std::make_unique<engine::FileReader>();
+            DigestSet digests;
+            bool opened = false, large = false, digested = false;
+            std::string reason;
+        };
+        auto job = std::make_shared<Job>();
+        job->digests = MakeDigests(options_.algorithms, options_);
+        work_.Add(
+            [job, name] {
+                engine::FileReader& input = *job->input;
+                job->opened = OpenInput(name, input) == engine::StatusSuccess;
+                if (!job->opened) {
+                    job->reason = input.Error().reason;
+                    return;
+                }
+                if (input.IsDirectory()) {
+                    job->reason = "Is a directory";
+                    return;
+                }
+                job->large = !input.HasSize() || input.Size() >= engine::kPassChunkSize;
+                if (job->large) return;
+                std::vector<engine::Hasher*> hashers;
+                for (const auto& digest : job->digests) hashers.push_back(digest.get());
+                job->digested = engine::DigestStream(input, hashers) == engine::StatusSuccess;
+                if (!job->digested) job->reason = input.Error().reason;
+                job->input.reset();  // closed here, not on the reporting thread
+            },
+            [this, job, name] {
+                if (job->large) {
+                    Digest(name, *job->input);
+                } else if (job->digested) {
+                    PrintResults(name, job->digests);
+                } else {
+                    FailNow(name, job->reason);
+                }
+            });
+    }
+
+    // On this thread, with the progress line.
+    void Digest(const std::string& name, engine::FileReader& input) {
         if (!DigestInput(input, name, digests_, progress_)) {
-            Fail(name, input.Error().reason);
+            FailNow(name, input.Error().reason);
             digests_ = MakeDigests(options_.algorithms, options_);
             return;
         }
-        PrintResults(name);
+        PrintResults(name, digests_);
     }
 
     // Regular files only; special files and links leading back are reported
@@ -62,19 +112,19 @@ private:
         visitor.failed = [this](const std::string& path, const std::string& reason) {
             Fail(path, reason);
         };
-        visitor.skipped = [](const std::string& path, const std::string& reason) {
-            ReportError(Quoted(path) + ": " + reason);
+        visitor.skipped = [this](const std::string& path, const std::string& reason) {
+            work_.Add(nullptr, [path, reason] { ReportError(Quoted(path) + ": " + reason); });
         };
         WalkTree(directory, visitor);
     }
 
-    void PrintResults(const std::string& name) {
+    void PrintResults(const std::string& name, const DigestSet& digests) {
         const bool tagged = options_.tag || options_.algorithms.size() > 1;
         const engine::LineStyle style{
             kNameRule, options_.zero ? engine::LineEnd::Nul : engine::LineEnd::Newline};
         std::string lines;
-        for (std::size_t i = 0; i < digests_.size(); ++i) {
-            const std::string hex = engine::HexDigest(*digests_[i]);
+        for (std::size_t i = 0; i < digests.size(); ++i) {
+            const std::string hex = engine::HexDigest(*digests[i]);
             if (!tagged) {
                 lines += engine::GnuLine(hex, name, options_.binary.value_or(false), style);
                 continue;
@@ -86,7 +136,12 @@ private:
         Print(lines);
     }
 
+    // In order with the files being digested.
     void Fail(const std::string& name, const std::string& reason) {
+        work_.Add(nullptr, [this, name, reason] { FailNow(name, reason); });
+    }
+
+    void FailNow(const std::string& name, const std::string& reason) {
         ReportError(Quoted(name) + ": " + reason);
         status_ = kExitFailure;
     }
@@ -95,6 +150,7 @@ private:
     DigestSet digests_;
     Progress progress_;
     int status_ = kExitSuccess;
+    OrderedWork work_;  // last: its workers end before the rest
 };
 
 // The bytes of --hex as the name of their line.
@@ -155,7 +211,7 @@ int RunDigest(const Options& options) {
     } else {
         for (const std::string& name : options.files) digester.Argument(name);
     }
-    return digester.status();
+    return digester.Finish();
 }
 
 }  // namespace cli

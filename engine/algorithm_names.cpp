@@ -25,12 +25,18 @@ const digest::AlgorithmDescription* FindByName(std::string_view commandName) {
     for (const digest::AlgorithmDescription* algorithm : ListedAlgorithms) {
         if (EqualsIgnoringCase(algorithm->commandName, commandName)) return algorithm;
     }
+    for (const AlgorithmAlias& alias : NameAliases) {
+        if (EqualsIgnoringCase(alias.name, commandName)) return alias.algorithm;
+    }
     return nullptr;
 }
 
 const digest::AlgorithmDescription* FindByTag(std::string_view tag) {
     for (const digest::AlgorithmDescription* algorithm : ListedAlgorithms) {
         if (EqualsIgnoringCase(algorithm->tag, tag)) return algorithm;
+    }
+    for (const AlgorithmAlias& alias : TagAliases) {
+        if (EqualsIgnoringCase(alias.name, tag)) return alias.algorithm;
     }
     return nullptr;
 }

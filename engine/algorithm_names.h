@@ -48,8 +48,37 @@ constexpr AlgorithmList ListInOrder() {
 // "-a all" show them in this order.
 inline constexpr AlgorithmList ListedAlgorithms = detail::ListInOrder();
 
+// Other names for an algorithm, as other tools spell it.
+struct AlgorithmAlias {
+    const char* name;
+    const digest::AlgorithmDescription* algorithm;
+};
+// Names users type besides the command names: b3sum's and b2sum's short
+// names (also in list names: "x.b3", "B2SUMS") and the slashed SHA-512/t
+// names.
+inline constexpr AlgorithmAlias NameAliases[] = {
+    {"b3", &digest::Blake3Algorithm},
+    {"b2", &digest::Blake2bAlgorithm},
+    {"sha512/224", &digest::Sha512t224Algorithm},
+    {"sha512/256", &digest::Sha512t256Algorithm},
+};
+// Tags OpenSSL 3's "openssl dgst" writes ("SHA2-512/256(NAME)= HEX") where
+// they differ from ours; coreutils, b2sum and xxhsum write ours.
+inline constexpr AlgorithmAlias TagAliases[] = {
+    {"SHA2-224", &digest::Sha224Algorithm},
+    {"SHA2-256", &digest::Sha256Algorithm},
+    {"SHA2-384", &digest::Sha384Algorithm},
+    {"SHA2-512", &digest::Sha512Algorithm},
+    {"SHA2-512/224", &digest::Sha512t224Algorithm},
+    {"SHA2-512/256", &digest::Sha512t256Algorithm},
+    {"BLAKE2B-512", &digest::Blake2bAlgorithm},
+    {"BLAKE2S-256", &digest::Blake2sAlgorithm},
+    {"SHAKE-128", &digest::Shake128Algorithm},
+    {"SHAKE-256", &digest::Shake256Algorithm},
+};
+
 // Case-insensitive look-ups of a command name ("sha256") or a tag
-// ("SHA256"); null when nothing matches.
+// ("SHA256"), aliases included; null when nothing matches.
 const digest::AlgorithmDescription* FindByName(std::string_view commandName);
 const digest::AlgorithmDescription* FindByTag(std::string_view tag);
 

@@ -64,6 +64,36 @@ TEST(AlgorithmNames, LookUpsIgnoreCase) {
     EXPECT_EQ(engine::FindByTag(""), nullptr);
 }
 
+TEST(AlgorithmNames, Aliases) {
+    const std::pair<std::string, std::string> names[] = {
+        {"b3", "blake3"},          {"B2", "blake2b"},  {"sha512/224", "sha512-224"},
+        {"SHA512/256", "sha512-256"}, {"b", ""},        {"sha512/", ""},
+    };
+    for (const auto& [name, commandName] : names) {
+        EXPECT_EQ(CommandNameOf(engine::FindByName(name)), commandName) << name;
+    }
+    // The tags of "openssl dgst", as well as those coreutils, b2sum and xxhsum write.
+    const std::pair<std::string, std::string> tags[] = {
+        {"SHA2-512/256", "sha512-256"}, {"SHA2-224", "sha224"},  {"SHA2-256", "sha256"},
+        {"BLAKE2B-512", "blake2b"},     {"BLAKE2b", "blake2b"},  {"BLAKE2S-256", "blake2s"},
+        {"SHA3-256", "sha3-256"},       {"SHAKE-128", "shake128"}, {"XXH3", "xxh3"},
+        {"XXH128", "xxh128"},           {"XXH64", "xxh64"},      {"SHA512-224", "sha512-224"},
+        {"CRC32C", "crc32c"},           {"b3", ""},              {"SHA2-", ""},
+    };
+    for (const auto& [tag, commandName] : tags) {
+        EXPECT_EQ(CommandNameOf(engine::FindByTag(tag)), commandName) << tag;
+    }
+    // An alias never hides another algorithm's own name or tag.
+    for (const engine::AlgorithmAlias& alias : engine::NameAliases) {
+        for (const AlgorithmDescription* algorithm : engine::ListedAlgorithms) {
+            EXPECT_NE(CommandNameOf(algorithm), std::string(alias.name));
+        }
+    }
+    for (const engine::AlgorithmAlias& alias : engine::TagAliases) {
+        EXPECT_EQ(engine::FindByTag(alias.name), alias.algorithm) << alias.name;
+    }
+}
+
 TEST(AlgorithmNames, ChecksumFileNames) {
     const std::pair<std::string, std::string> files[] = {
         {"x.sha256", "sha256"}, {"dir/x.MD5", "md5"},   {"SHA256SUMS", "sha256"},
@@ -71,6 +101,14 @@ TEST(AlgorithmNames, ChecksumFileNames) {
         {"x.txt", ""},          {"archive.tar.gz", ""}, {"C:\\x\\y.sha512", "sha512"},
         {"disc.sfv", "crc32"},  {"DISC.SFV", "crc32"},  {"sha512sums.txt", "sha512"},
         {"x.sha256.txt", ""},   {"sums", ""},           {"dir.md5/list", ""},
+        // The newer algorithms, and the short names of b2sum and b3sum.
+        {"x.sha224", "sha224"}, {"x.sha3-224", "sha3-224"}, {"x.SHA3-512", "sha3-512"},
+        {"SHA3-256SUMS", "sha3-256"}, {"x.shake128", "shake128"}, {"x.shake256", "shake256"},
+        {"x.b2", "blake2b"},    {"B2SUMS", "blake2b"},  {"x.blake2b", "blake2b"},
+        {"x.blake2s", "blake2s"}, {"x.b3", "blake3"},   {"B3SUMS", "blake3"},
+        {"x.blake3", "blake3"}, {"x.xxh3", "xxh3"},     {"x.xxh128", "xxh128"},
+        {"x.xxh64", "xxh64"},   {"x.crc32c", "crc32c"}, {"x.crc64", "crc64"},
+        {"x.b4", ""},           {"x.sha3", ""},
     };
     for (const auto& [file, name] : files) {
         EXPECT_EQ(CommandNameOf(engine::FromChecksumFileName(file)), name) << file;

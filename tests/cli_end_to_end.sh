@@ -117,6 +117,17 @@ for pair in md5sum:md5 sha256sum:sha256; do
   same_as "$tool" "$alg" -c theirs.list junk.list check.list
 done
 
+# Many small files go to every core, a large one among them takes its own
+# pass: the lines and messages still come in argument order.
+mkdir many
+for i in $(seq 100 399); do printf '%s' "$i" >"many/$i"; done
+cp big many/250
+if have sha256sum; then
+  same_as sha256sum sha256 many/* missing many/1* dir a
+else
+  skip "sha256sum is not installed"
+fi
+
 # The algorithm of GNU lines: from -a, else the list's name, else its length.
 sha256sum a >list.sha256
 md5sum a >list.md5
@@ -293,6 +304,16 @@ if have php; then
   PHP_NAMES="md5:md5 md4:md4 sha1:sha1 sha256:sha256 sha384:sha384 sha512:sha512
     ripemd160:ripemd160 tiger:tiger192,3 md2:md2 adler32:adler32 crc32:crc32b
     ripemd128:ripemd128 ripemd256:ripemd256 ripemd320:ripemd320 whirlpool:whirlpool"
+  # The newer rows, as far as this PHP knows them.
+  php_algos=" $(php -r 'echo implode(" ", hash_algos());') "
+  for entry in sha224:sha224 sha512-224:sha512/224 sha512-256:sha512/256 sha3-224:sha3-224 \
+      sha3-256:sha3-256 sha3-384:sha3-384 sha3-512:sha3-512 xxh3:xxh3 xxh128:xxh128 \
+      xxh64:xxh64 crc32c:crc32c; do
+    case $php_algos in
+      *" ${entry#*:} "*) PHP_NAMES="$PHP_NAMES $entry" ;;
+      *) skip "PHP's hash() does not know ${entry#*:}" ;;
+    esac
+  done
   for passes in 3 4 5; do
     for bits in 128 160 192 224 256; do PHP_NAMES="$PHP_NAMES haval$bits-$passes:haval$bits,$passes"; done
   done
@@ -324,6 +345,100 @@ if have php; then
   cmp -s theirs.php ours.php || { fail "beside PHP's hash_hmac()"; diff theirs.php ours.php | head; }
 else
   skip "php is not installed"
+fi
+
+# The newer algorithms beside the tools that write them: the same lines, and
+# --check of each tool's own lists, named by their extension, by -a, or by
+# their tags.
+checks_ok() {  # what list [options...]
+  local what=$1 list=$2; shift 2
+  local got
+  got=$("$Q" -c "$@" "$list" 2>&1)
+  [ "$got" = $'a: OK\nempty: OK\nbig: OK' ] || fail "-c $* of $what: $got"
+}
+same_lines() {  # what theirs-command... -- ours-arguments...
+  local what=$1; shift
+  local theirs=()
+  while [ "$1" != -- ]; do theirs+=("$1"); shift; done
+  shift
+  "${theirs[@]}" a empty big >theirs.new 2>/dev/null  # xxhsum shows progress there
+  "$Q" "$@" a empty big >ours.new
+  cmp -s theirs.new ours.new || { fail "$what"; diff theirs.new ours.new | head -6; }
+}
+if have b3sum; then
+  same_lines "beside b3sum" b3sum -- -a blake3
+  b3sum a empty big >list.b3
+  cp list.b3 list.blake3 && cp list.b3 B3SUMS && cp list.b3 list.unnamed
+  for list in list.b3 list.blake3 B3SUMS; do checks_ok "b3sum's $list" "$list"; done
+  checks_ok "b3sum's list" list.unnamed -a b3
+  # Without a name, 64 hex digits are SHA-256's: every line fails.
+  "$Q" -c list.unnamed >/dev/null 2>&1 && fail "b3sum's unnamed list checked as BLAKE3"
+else
+  skip "b3sum is not installed"
+fi
+if have b2sum; then
+  same_lines "beside b2sum" b2sum -- -a blake2b
+  same_lines "beside b2sum --tag" b2sum --tag -- -a b2 --tag
+  b2sum a empty big >list.b2
+  cp list.b2 list.blake2b && cp list.b2 B2SUMS && cp list.b2 list.unnamed
+  for list in list.b2 list.blake2b B2SUMS; do checks_ok "b2sum's $list" "$list"; done
+  checks_ok "b2sum's list" list.unnamed -a blake2b
+  b2sum --tag a empty big >tagged.list
+  checks_ok "b2sum --tag" tagged.list
+else
+  skip "b2sum is not installed"
+fi
+if have xxhsum; then
+  same_lines "beside xxhsum -H1" xxhsum -H1 -- -a xxh64
+  same_lines "beside xxhsum -H2" xxhsum -H2 -- -a xxh128
+  same_lines "beside xxhsum -H3" xxhsum -H3 -- -a xxh3 --tag
+  for bits in 1:xxh64 2:xxh128 3:xxh3; do
+    h=${bits%%:*} name=${bits#*:}
+    same_lines "beside xxhsum --tag -H$h" xxhsum --tag -H$h -- -a "$name" --tag
+    xxhsum --tag -H$h a empty big >tagged.list
+    checks_ok "xxhsum --tag -H$h" tagged.list
+    xxhsum -H$h a empty big >"list.$name"
+    checks_ok "xxhsum -H$h" "list.$name"
+    cp "list.$name" list.unnamed
+    checks_ok "xxhsum -H$h" list.unnamed -a "$name"
+  done
+else
+  skip "xxhsum is not installed"
+fi
+# cksum -a (coreutils 9.1) writes tagged lines; --untagged ones take the extension.
+if have cksum && cksum -a sha224 /dev/null >/dev/null 2>&1; then
+  for alg in sha224 blake2b; do
+    same_lines "beside cksum -a $alg" cksum -a "$alg" -- -a "$alg" --tag
+    cksum -a "$alg" a empty big >tagged.list
+    checks_ok "cksum -a $alg" tagged.list
+    cksum -a "$alg" --untagged a empty big >"list.$alg"
+    checks_ok "cksum -a $alg --untagged" "list.$alg"
+  done
+else
+  skip "cksum -a is not available (coreutils before 9.0)"
+fi
+# openssl dgst writes the tags of OpenSSL 3.
+if have openssl; then
+  for alg in sha224 sha512-224 sha512-256 sha3-256 sha3-512 blake2b512 blake2s256; do
+    if ! openssl dgst "-$alg" /dev/null >/dev/null 2>&1; then
+      skip "openssl dgst -$alg is not available"
+      continue
+    fi
+    openssl dgst "-$alg" a empty big >tagged.list
+    checks_ok "openssl dgst -$alg" tagged.list
+  done
+else
+  skip "openssl is not installed"
+fi
+# sha3sum-style GNU lines, named by their extension.
+if have php; then
+  for bits in 224 256 384 512; do
+    php -r 'foreach (["a", "empty", "big"] as $f) echo hash($argv[1], file_get_contents($f)), "  $f\n";' \
+      -- "sha3-$bits" >"list.sha3-$bits"
+    checks_ok "SHA3-$bits GNU lines" "list.sha3-$bits"
+    cp "list.sha3-$bits" "SHA3-${bits}SUMS"
+    checks_ok "SHA3-$bits GNU lines" "SHA3-${bits}SUMS"
+  done
 fi
 
 if [ $failures -gt 0 ]; then

@@ -3,12 +3,15 @@
 // names are the engine's, tested in engine_tests.)
 #include <gtest/gtest.h>
 
+#include <future>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cli/format.h"
 #include "cli/options.h"
+#include "cli/ordered_work.h"
 #include "cli/progress.h"
 #include "cli/tree_walk.h"
 #include "cli/wildcards.h"
@@ -93,6 +96,14 @@ TEST(CliOptions, ReadsTheCommandLine) {
     EXPECT_STREQ(Parse({}).options.algorithms.at(0)->commandName, "sha256");
     EXPECT_STREQ(Parse({"-amd5"}).options.algorithms.at(0)->commandName, "md5");
     EXPECT_STREQ(Parse({"--algorithm=md4"}).options.algorithms.at(0)->commandName, "md4");
+    // The short names of b3sum and b2sum and the slashed SHA-512/t names, beside the others.
+    const auto aliased = Parse({"-a", "b3,B2,sha512/224,sha512/256,sha3-256"}).options.algorithms;
+    ASSERT_EQ(aliased.size(), 5u);
+    EXPECT_EQ(aliased[0], &digest::Blake3Algorithm);
+    EXPECT_EQ(aliased[1], &digest::Blake2bAlgorithm);
+    EXPECT_EQ(aliased[2], &digest::Sha512t224Algorithm);
+    EXPECT_EQ(aliased[3], &digest::Sha512t256Algorithm);
+    EXPECT_EQ(aliased[4], &digest::Sha3_256Algorithm);
     EXPECT_EQ(Parse({"--hex", "6162"}).options.hex, (std::vector<std::uint8_t>{0x61, 0x62}));
     EXPECT_EQ(Parse({"--hmac-hex=00ff", "-a", "md5"}).options.hmacKey,
               (std::vector<std::uint8_t>{0x00, 0xff}));
@@ -316,6 +327,52 @@ TEST(CliWildcards, MatchAsWindowsDoes) {
     EXPECT_EQ(cli::WindowsNameStart("sub\\dir/*.txt"), 8u);
     EXPECT_EQ(cli::WindowsNameStart("C:*.txt"), 2u);
     EXPECT_EQ(cli::WindowsNameStart("*.txt"), 0u);
+}
+
+TEST(CliOrderedWork, ReportsInTheOrderAdded) {
+    // The first job finishes last: it waits for the second to have run, so
+    // with two workers the reports would come out of order if taken as done.
+    for (unsigned workers : {0u, 1u, 2u}) {
+        std::vector<std::string> reports;
+        std::promise<void> secondRan;
+        std::shared_future<void> secondDone = secondRan.get_future().share();
+        {
+            cli::OrderedWork work(workers);
+            auto report = [&reports](std::string what) {
+                return [&reports, what] { reports.push_back(what); };
+            };
+            work.Add(
+                [secondDone, workers] {
+                    if (workers == 2) secondDone.wait();
+                },
+                report("first"));
+            work.Add([&secondRan] { secondRan.set_value(); }, report("second"));
+            work.Add(nullptr, report("a message"));  // no work: still in its place
+            for (int i = 0; i < 50; ++i) work.Add([] {}, report(std::to_string(i)));
+            work.Drain();
+            EXPECT_EQ(reports.size(), 53u) << workers;
+        }
+        ASSERT_GE(reports.size(), 3u);
+        EXPECT_EQ(reports[0], "first") << workers;
+        EXPECT_EQ(reports[1], "second") << workers;
+        EXPECT_EQ(reports[2], "a message") << workers;
+        for (int i = 0; i < 50 && 3u + i < reports.size(); ++i) {
+            EXPECT_EQ(reports[3 + i], std::to_string(i)) << workers;
+        }
+    }
+}
+
+TEST(CliOrderedWork, AFailedJobThrowsWhereItIsReported) {
+    cli::OrderedWork work(2);
+    bool reported = false;
+    EXPECT_THROW(
+        {
+            work.Add([] { throw std::runtime_error("read failed"); },
+                     [&reported] { reported = true; });
+            work.Drain();
+        },
+        std::runtime_error);
+    EXPECT_FALSE(reported);
 }
 
 }  // namespace
