@@ -11,6 +11,7 @@
 // polynomial (as for CRC-32); the crc32 instruction reduces that remainder and
 // takes the tail.
 #include "crc32c.h"
+#include "clmul_fold.h"
 #include "crc_reflected.h"
 #include "kernels.h"
 
@@ -26,7 +27,6 @@
 #define QUANDREL_CLMUL_INLINE QUANDREL_CLMUL_TARGET __attribute__((always_inline)) inline
 #define QUANDREL_VCLMUL_TARGET \
     __attribute__((target("vpclmulqdq,pclmul,avx512f,avx512bw,avx512vl,sse4.2")))
-#define QUANDREL_VCLMUL_INLINE QUANDREL_VCLMUL_TARGET __attribute__((always_inline)) inline
 
 namespace digest {
 
@@ -34,6 +34,7 @@ namespace {
 
 using detail::FoldBy;
 using detail::FoldMultipliers;
+using namespace clmul;
 
 inline std::uint64_t Load64(const std::uint8_t* p) {
     std::uint64_t word;
@@ -84,21 +85,7 @@ QUANDREL_SSE42_TARGET std::uint32_t Crc32cUpdateSse42(std::uint32_t reg, const s
 
 namespace {
 
-QUANDREL_CLMUL_INLINE __m128i Load(const std::uint8_t* p) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
-QUANDREL_CLMUL_INLINE __m128i Multipliers(FoldMultipliers k) {
-    return _mm_set_epi64x(std::int64_t(k.high), std::int64_t(k.low));
-}
-
 constexpr FoldMultipliers By(unsigned bits) { return FoldBy(kCrc32cPolynomial, bits); }
-
-// `x` carried forward by the distance of `k`, added to `next`.
-QUANDREL_CLMUL_INLINE __m128i Fold(__m128i x, __m128i k, __m128i next) {
-    return _mm_xor_si128(
-        _mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
-}
 
 // The register over the remainder `x` (as 16 bytes, already carrying the
 // register it started from) and the remaining bytes.
@@ -141,23 +128,6 @@ QUANDREL_CLMUL_TARGET std::uint32_t Crc32cUpdateClmul(std::uint32_t reg, const s
     for (int i = 1; i < 8; ++i) folded = Fold(folded, by128, x[i]);
     return FoldRest(folded, data, length);
 }
-
-namespace {
-
-// From an address aligned to 64 bytes.
-QUANDREL_VCLMUL_INLINE __m512i Load512(const std::uint8_t* p) { return _mm512_load_si512(p); }
-
-QUANDREL_VCLMUL_INLINE __m512i Multipliers512(FoldMultipliers k) {
-    const auto low = std::int64_t(k.low), high = std::int64_t(k.high);
-    return _mm512_set_epi64(high, low, high, low, high, low, high, low);
-}
-
-QUANDREL_VCLMUL_INLINE __m512i Fold512(__m512i x, __m512i k, __m512i next) {
-    return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(x, k, 0x00),
-                                     _mm512_clmulepi64_epi128(x, k, 0x11), next, 0x96);
-}
-
-}  // namespace
 
 // Four streams of 64 bytes (four 16-byte lanes each), 256 bytes apart, read
 // from addresses aligned to 64 bytes: the bytes before the first such address

@@ -3,6 +3,7 @@
 // message modulo the polynomial (the multipliers come from crc_reflected.h);
 // the table code reduces the remainder and takes the tail.
 #include "crc64.h"
+#include "clmul_fold.h"
 #include "crc_reflected.h"
 #include "kernels.h"
 
@@ -14,29 +15,15 @@
 #define QUANDREL_CLMUL_INLINE QUANDREL_CLMUL_TARGET __attribute__((always_inline)) inline
 #define QUANDREL_VCLMUL_TARGET \
     __attribute__((target("vpclmulqdq,pclmul,avx512f,avx512bw,avx512vl,sse4.1")))
-#define QUANDREL_VCLMUL_INLINE QUANDREL_VCLMUL_TARGET __attribute__((always_inline)) inline
 
 namespace digest {
 
 namespace {
 
 using detail::FoldMultipliers;
+using namespace clmul;
 
 constexpr FoldMultipliers By(unsigned bits) { return detail::FoldBy(kCrc64Polynomial, bits); }
-
-QUANDREL_CLMUL_INLINE __m128i Load(const std::uint8_t* p) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
-QUANDREL_CLMUL_INLINE __m128i Multipliers(FoldMultipliers k) {
-    return _mm_set_epi64x(std::int64_t(k.high), std::int64_t(k.low));
-}
-
-// `x` carried forward by the distance of `k`, added to `next`.
-QUANDREL_CLMUL_INLINE __m128i Fold(__m128i x, __m128i k, __m128i next) {
-    return _mm_xor_si128(
-        _mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
-}
 
 // The register over the remainder `x` (as 16 bytes, already carrying the
 // register it started from) and the remaining bytes.
@@ -85,23 +72,6 @@ QUANDREL_CLMUL_TARGET std::uint64_t Crc64UpdateClmul(std::uint64_t reg, const st
     }
     return FoldRest(x, data, length);
 }
-
-namespace {
-
-// From an address aligned to 64 bytes.
-QUANDREL_VCLMUL_INLINE __m512i Load512(const std::uint8_t* p) { return _mm512_load_si512(p); }
-
-QUANDREL_VCLMUL_INLINE __m512i Multipliers512(FoldMultipliers k) {
-    const auto low = std::int64_t(k.low), high = std::int64_t(k.high);
-    return _mm512_set_epi64(high, low, high, low, high, low, high, low);
-}
-
-QUANDREL_VCLMUL_INLINE __m512i Fold512(__m512i x, __m512i k, __m512i next) {
-    return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(x, k, 0x00),
-                                     _mm512_clmulepi64_epi128(x, k, 0x11), next, 0x96);
-}
-
-}  // namespace
 
 // Four streams of 64 bytes (four 16-byte lanes each), 256 bytes apart, read
 // from addresses aligned to 64 bytes: the bytes before the first such address
