@@ -20,13 +20,6 @@ using AlgorithmList =
 
 namespace detail {
 
-constexpr bool IsSelectable(const digest::AlgorithmDescription* algorithm) {
-    for (const SelectableAlgorithm& selectable : SelectableAlgorithms) {
-        if (selectable.row() == algorithm->row) return true;
-    }
-    return false;
-}
-
 constexpr AlgorithmList ListInOrder() {
     AlgorithmList list{};
     std::size_t next = 0;
@@ -35,7 +28,7 @@ constexpr AlgorithmList ListInOrder() {
     }
     for (digest::AlgorithmId row = 0; row < digest::AlgorithmCount; ++row) {
         for (const digest::AlgorithmDescription* algorithm : digest::ComputedAlgorithms) {
-            if (algorithm->row == row && !IsSelectable(algorithm)) list[next++] = algorithm;
+            if (algorithm->row == row && !IsSelectable(*algorithm)) list[next++] = algorithm;
         }
     }
     return list;

@@ -14,17 +14,10 @@ namespace engine {
 
 namespace detail {
 
-constexpr bool HasOwnRow(const digest::AlgorithmDescription* algorithm) {
-    for (const SelectableAlgorithm& selectable : SelectableAlgorithms) {
-        if (selectable.row() == algorithm->row) return true;
-    }
-    return false;
-}
-
 constexpr std::size_t CountWithoutOwnRow() {
     std::size_t count = 0;
     for (const digest::AlgorithmDescription* algorithm : digest::ComputedAlgorithms) {
-        if (!HasOwnRow(algorithm)) ++count;
+        if (!IsSelectable(*algorithm)) ++count;
     }
     return count;
 }
@@ -56,7 +49,7 @@ constexpr OtherAlgorithmList OtherAlgorithmsInOrder() {
     OtherAlgorithmList list{};
     std::size_t count = 0;
     for (const digest::AlgorithmDescription* algorithm : digest::ComputedAlgorithms) {
-        if (HasOwnRow(algorithm)) continue;
+        if (IsSelectable(*algorithm)) continue;
         // Insertion in order: the list is short and built once, at compile time.
         std::size_t at = count++;
         while (at > 0 && ListsBefore(algorithm, list[at - 1])) {

@@ -45,6 +45,11 @@ constexpr int SelectionIndexOf(const digest::AlgorithmDescription& algorithm) {
     return -1;
 }
 
+// Whether the window has a row of its own for the algorithm.
+constexpr bool IsSelectable(const digest::AlgorithmDescription& algorithm) {
+    return SelectionIndexOf(algorithm) >= 0;
+}
+
 }  // namespace engine
 
 #endif
