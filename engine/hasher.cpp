@@ -11,32 +11,28 @@ namespace engine {
 
 namespace {
 
+// The bytes of an HMAC record, allocated before the hasher that points at them.
+struct HmacRecordBytes {
+    explicit HmacRecordBytes(std::uint32_t size) : bytes(new std::uint8_t[size]) {}
+    digest::HmacContext* Record() { return reinterpret_cast<digest::HmacContext*>(bytes.get()); }
+
+    std::unique_ptr<std::uint8_t[]> bytes;
+};
+
 // An HMAC record sized for its algorithm at run time.
-class AlgorithmHmacHasher final : public HmacHasher {
+class AlgorithmHmacHasher final : private HmacRecordBytes, public HmacHasher {
 public:
     AlgorithmHmacHasher(const digest::AlgorithmDescription& algorithm, const std::uint8_t* key,
                         std::size_t keyLength)
-        : AlgorithmHmacHasher(algorithm, digest::HmacContextSize(algorithm.row)) {
+        : HmacRecordBytes(digest::HmacContextSize(algorithm.row)),
+          HmacHasher(Record()),
+          digestSize_(algorithm.digestSize) {
         KeyHmacRecord(Record(), algorithm, key, keyLength);
     }
     std::int32_t DigestSize() const override { return std::int32_t(digestSize_); }
 
 private:
-    AlgorithmHmacHasher(const digest::AlgorithmDescription& algorithm, std::uint32_t recordSize)
-        : AlgorithmHmacHasher(algorithm, std::unique_ptr<std::uint8_t[]>(
-                                             new std::uint8_t[recordSize])) {}
-    AlgorithmHmacHasher(const digest::AlgorithmDescription& algorithm,
-                        std::unique_ptr<std::uint8_t[]> storage)
-        : HmacHasher(reinterpret_cast<digest::HmacContext*>(storage.get())),
-          digestSize_(algorithm.digestSize),
-          storage_(std::move(storage)) {}
-
-    digest::HmacContext* Record() {
-        return reinterpret_cast<digest::HmacContext*>(storage_.get());
-    }
-
     std::uint32_t digestSize_;
-    std::unique_ptr<std::uint8_t[]> storage_;
 };
 
 }  // namespace
