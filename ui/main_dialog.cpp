@@ -98,8 +98,18 @@ INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         LimitTracking(*reinterpret_cast<MINMAXINFO*>(lParam));
         return FALSE;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == IDM_ABOUT) {
+        switch (wParam & 0xFFF0) {
+        case IDM_ABOUT:
             if (!Calculating()) ShowAboutBox();
+            return TRUE;
+        case IDM_VERIFY:
+            if (!Calculating()) OnVerifyChecksumFile();
+            return TRUE;
+        case IDM_SAVE_CHECKSUMS:
+            if (!Calculating()) OnSaveChecksumFile();
+            return TRUE;
+        case IDM_FOLDER_CHECKSUMS:
+            if (!Calculating()) OnCreateFolderChecksums();
             return TRUE;
         }
         return FALSE;
@@ -227,6 +237,9 @@ void MainDialog::AddAboutMenuItem() {
     if (about.empty()) return;
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, IDM_ABOUT, WideFromUtf8(about).c_str());
+    for (const auto& [command, text] : kChecksumFileCommands) {
+        AppendMenuW(menu, MF_STRING, command, WideFromUtf8(LoadResourceString(text)).c_str());
+    }
 }
 
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/calculation_request.h"
 #include "engine/other_algorithms.h"
 #include "profile.h"
+#include "resource.h"
 #include "taskbar_progress.h"
 #include "wait_cursor.h"
 
@@ -104,7 +106,18 @@ private:
     static constexpr UINT_PTR kProgressTimer = 1;
     static constexpr UINT_PTR kClipboardTimer = 2;
 
+    // The system menu's commands after About, with their texts.
+    static constexpr std::pair<UINT, unsigned> kChecksumFileCommands[] = {
+        {IDM_VERIFY, IDS_VERIFY_MENU},
+        {IDM_SAVE_CHECKSUMS, IDS_SAVE_CHECKSUMS_MENU},
+        {IDM_FOLDER_CHECKSUMS, IDS_FOLDER_CHECKSUMS_MENU},
+    };
     void AddAboutMenuItem();
+    void EnableSystemMenuCommands(bool enable);
+    // The checksum-file commands of the system menu.
+    void OnVerifyChecksumFile();
+    void OnSaveChecksumFile();
+    void OnCreateFolderChecksums();
     void EnableToolTips();
     void CaptureLayout();
     void ApplyLayout();

@@ -146,13 +146,20 @@ void MainDialog::DisableInput() {
             disabledControls.push_back(control);
         }
     }
-    EnableMenuItem(GetSystemMenu(Window(), FALSE), IDM_ABOUT, MF_BYCOMMAND | MF_GRAYED);
+    EnableSystemMenuCommands(false);
+}
+
+void MainDialog::EnableSystemMenuCommands(bool enable) {
+    HMENU menu = GetSystemMenu(Window(), FALSE);
+    const UINT state = MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(menu, IDM_ABOUT, state);
+    for (const auto& [command, text] : kChecksumFileCommands) EnableMenuItem(menu, command, state);
 }
 
 void MainDialog::EnableInput() {
     for (HWND control : disabledControls) EnableWindow(control, TRUE);
     disabledControls.clear();
-    EnableMenuItem(GetSystemMenu(Window(), FALSE), IDM_ABOUT, MF_BYCOMMAND | MF_ENABLED);
+    EnableSystemMenuCommands(true);
 
     // The focus goes back where it was, unless it has gone elsewhere.
     HWND focus = GetFocus();

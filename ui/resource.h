@@ -10,6 +10,8 @@
 // Dialogs
 #define IDD_ABOUT 100
 #define IDD_MAIN 102
+#define IDD_VERIFY 104
+#define IDD_FOLDER_CHECKSUMS 105
 
 // Strings
 #define IDS_ABOUT_MENU 101
@@ -25,6 +27,12 @@
 #define IDS_OUT_OF_MEMORY 111
 #define IDS_MATCHES_CLIPBOARD 112
 #define IDS_CALCULATION_FAILED 113
+// Checksum files: the system menu's entries (114-116), then each feature's
+// own strings: 120-139 the verification window, 140-159 the main window's
+// marks and saved checksum files, 160-179 checksum files for folders.
+#define IDS_VERIFY_MENU 114
+#define IDS_SAVE_CHECKSUMS_MENU 115
+#define IDS_FOLDER_CHECKSUMS_MENU 116
 
 // Icons and bitmaps
 #define IDI_APPLICATION_ICON 128
@@ -93,7 +101,12 @@
 #define IDC_ABOUT_LOGO 1035
 #define IDC_ABOUT_LIBRARY 1036
 
-// The system-menu command that opens the About box
+// Controls of the verification window: 1100-1119; of the folder dialog: 1120-1139
+
+// The system-menu commands (multiples of 16, below 0xF000)
 #define IDM_ABOUT 0x0010
+#define IDM_VERIFY 0x0020
+#define IDM_SAVE_CHECKSUMS 0x0030
+#define IDM_FOLDER_CHECKSUMS 0x0040
 
 #endif
