@@ -83,6 +83,40 @@ std::vector<std::string> ListNamesFor(const std::string& folder, const std::stri
     return names;
 }
 
+// The digest alone on a line of the file's own list ("x.iso.sha256" holding
+// just the hex, as many download pages publish it): the list's name says
+// which file and which algorithm. False when the line is anything else.
+bool ReadBareDigest(std::string_view line, const Algorithm& algorithm, std::string* hex) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+    while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+    if (line.size() != 2 * algorithm.digestSize) return false;
+    hex->clear();
+    for (char c : line) {
+        if (c >= 'A' && c <= 'F') c = char(c - 'A' + 'a');
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+        hex->push_back(c);
+    }
+    return true;
+}
+
+// The bare digests of the file's own list, when its name is the file's name
+// with an algorithm's extension.
+void AddBareDigests(std::string_view content, const std::string& listName,
+                    const std::string& fileName, std::vector<ExpectedDigest>* found) {
+    const Algorithm* algorithm = FromChecksumFileName(listName);
+    if (algorithm == nullptr ||
+        !SameFileName(listName, fileName + "." + ChecksumFileExtension(*algorithm))) {
+        return;
+    }
+    ChecksumListLines lines(content, LineEnd::Newline);
+    std::string_view line;
+    std::string hex;
+    while (lines.Next(&line)) {
+        if (ReadBareDigest(line, *algorithm, &hex)) found->push_back({algorithm, hex, listName});
+    }
+}
+
 }  // namespace
 
 std::vector<ExpectedDigest> DigestsBesideFile(const std::string& filePath) {
@@ -99,6 +133,7 @@ std::vector<ExpectedDigest> DigestsBesideFile(const std::string& filePath) {
             if (entry.hmac || !NamesFileInFolder(entry.name, fileName)) continue;
             found.push_back({entry.algorithm, std::move(entry.hex), listName});
         }
+        AddBareDigests(content, listName, fileName, &found);
     }
     return found;
 }

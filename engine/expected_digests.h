@@ -28,8 +28,9 @@ struct ExpectedDigest {
 // algorithms), CHECKSUMS, then every *.sfv file in the same folder. Only
 // files up to 1 MiB are read; a list counts when one of its entries names
 // this file (its name alone, or "./name", compared as Windows compares names
-// there: case-insensitively; exactly elsewhere). Missing and unreadable lists
-// are skipped silently.
+// there: case-insensitively; exactly elsewhere). The file's own list
+// (x.iso.sha256) may also hold the digest alone, as many download pages
+// publish it. Missing and unreadable lists are skipped silently.
 std::vector<ExpectedDigest> DigestsBesideFile(const std::string& filePath);
 
 // The lines of `text` (the clipboard) that name the file: a GNU line

@@ -25,6 +25,7 @@
 #include "engine/calculator.h"
 #include "engine/parallel_pass.h"
 #include "run_support.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -90,8 +91,7 @@ class CalculationRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("quandrel-") + info->name() + "-" + std::to_string(std::rand()));
+        dir_ = ProcessTempFolder(info->name());
         fs::create_directories(dir_);
     }
     void TearDown() override {

@@ -104,6 +104,16 @@ TEST_F(DigestsBesideFileTest, TheFilesOwnSfvComesFirstAndOnce) {
                    {&digest::Blake3Algorithm, Hex(64, 'c'), "B3SUMS"}});
 }
 
+TEST_F(DigestsBesideFileTest, TheFilesOwnListMayHoldTheDigestAlone) {
+    // The hex alone (any case, CRLF) counts in x.iso.sha256; in a list named
+    // after no file, or of the wrong length, it does not.
+    Write("x.iso.sha256", "\xEF\xBB\xBF" + Hex(64, 'A') + "\r\n");
+    Write("x.iso.md5", Hex(40, 'b') + "\n");
+    Write("SHA1SUMS", Hex(40, 'c') + "\n");
+    ExpectDigests(engine::DigestsBesideFile(PathOf("x.iso")),
+                  {{&digest::Sha256Algorithm, Hex(64, 'a'), "x.iso.sha256"}});
+}
+
 TEST_F(DigestsBesideFileTest, NothingBesideAFileWithoutListsOrInAMissingFolder) {
     Write("SHA256SUMS", Hex(64, '1') + "  other\n");
     EXPECT_TRUE(engine::DigestsBesideFile(PathOf("lonely")).empty());
