@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <shlwapi.h>
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -129,17 +130,29 @@ TEST_F(MainDialogTest, OpensWithFileFormatDefaultTicksAndNoResults) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(MainDialogTest, TheSystemMenuEndsWithTheAboutEntry) {
+TEST_F(MainDialogTest, TheSystemMenuEndsWithAboutAndTheChecksumFileCommands) {
     Open();
     HMENU menu = GetSystemMenu(Window(), FALSE);
     ASSERT_NE(menu, nullptr);
     const int count = GetMenuItemCount(menu);
-    ASSERT_GE(count, 2);
-    EXPECT_EQ(GetMenuItemID(menu, count - 1), UINT(IDM_ABOUT));
-    char text[64] = {};
-    GetMenuStringA(menu, count - 1, text, sizeof text, MF_BYPOSITION);
-    EXPECT_STREQ(text, "&About Quandrel...");
-    EXPECT_TRUE(GetMenuState(menu, count - 2, MF_BYPOSITION) & MF_SEPARATOR);
+    ASSERT_GE(count, 5);
+    const struct {
+        UINT id;
+        const char* text;
+    } tail[] = {
+        {IDM_ABOUT, "&About Quandrel..."},
+        {IDM_VERIFY, "&Verify checksum file..."},
+        {IDM_SAVE_CHECKSUMS, "&Save checksum file..."},
+        {IDM_FOLDER_CHECKSUMS, "&Create checksum file for a folder..."},
+    };
+    const int first = count - int(std::size(tail));
+    EXPECT_TRUE(GetMenuState(menu, first - 1, MF_BYPOSITION) & MF_SEPARATOR);
+    for (int i = 0; i < int(std::size(tail)); ++i) {
+        EXPECT_EQ(GetMenuItemID(menu, first + i), tail[i].id) << i;
+        char text[64] = {};
+        GetMenuStringA(menu, first + i, text, sizeof text, MF_BYPOSITION);
+        EXPECT_STREQ(text, tail[i].text);
+    }
 }
 
 TEST_F(MainDialogTest, TheIconIsTheApplicationIcon) {
