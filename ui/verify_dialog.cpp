@@ -166,7 +166,7 @@ void VerifyDialog::AddColumns() {
         RECT client;
         GetClientRect(List(), &client);
         const int width = client.right - GetSystemMetrics(SM_CXVSCROLL) - 4;
-        widths = {width * 11 / 20, width * 4 / 20, width - width * 11 / 20 - width * 4 / 20};
+        widths = {width * 9 / 20, width * 3 / 20, width - width * 9 / 20 - width * 3 / 20};
     }
     const unsigned titles[kColumnCount] = {IDS_VERIFY_COLUMN_FILE, IDS_VERIFY_COLUMN_ALGORITHM,
                                            IDS_VERIFY_COLUMN_RESULT};
