@@ -404,6 +404,35 @@ TEST_F(QuandrelExeBigFile, ClosingDuringACalculationClosesAndWritesTheSettings) 
                   "l:" + std::to_string(rect.left) + "r:" + std::to_string(rect.right));
 }
 
+TEST_F(QuandrelExeBigFile, EscapeStopsAVerificationAndThenClosesItsWindow) {
+    // Three algorithms over the big file in one read: long enough to stop.
+    const std::string list = ui_test::TempFolder() + "quandrel-e2e-big.sums";
+    std::string name = BigFile();
+    name.erase(0, name.find_last_of('\\') + 1);
+    ui_test::WriteBytes(list, "SHA256 (" + name + ") = " + std::string(64, '0') + "\n" +
+                                  "SHA512 (" + name + ") = " + std::string(128, '0') + "\n" +
+                                  "WHIRLPOOL (" + name + ") = " + std::string(128, '0') + "\n");
+    ProgramRun run("/verify \"" + list + "\"");
+    ASSERT_TRUE(run.Started());
+    HWND window = run.AwaitWindow([](HWND w) { return GetDlgItem(w, 1100) != nullptr; });
+    ASSERT_NE(window, nullptr) << "no verification window";
+    HWND bar = GetDlgItem(window, 1101);
+    ASSERT_TRUE(WaitFor([&] { return SendMessageW(bar, PBM_GETPOS, 0, 0) > 0; }));
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(window, 1105))) << "finished before the stop";
+
+    PostMessageW(GetDlgItem(window, 1100), WM_KEYDOWN, VK_ESCAPE, 1);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowEnabled(GetDlgItem(window, 1105)); }));
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(ControlText(window, 1103), L"Stopped: 0 OK");
+    EXPECT_EQ(SendMessageW(GetDlgItem(window, 1100), LVM_GETITEMCOUNT, 0, 0), 0);
+
+    PostMessageW(GetDlgItem(window, 1100), WM_KEYDOWN, VK_ESCAPE, 1);
+    DWORD code = 1;
+    ASSERT_TRUE(run.Exited(&code));
+    EXPECT_EQ(code, 0u);
+    DeleteFileA(list.c_str());
+}
+
 TEST(QuandrelExe, InstallAndUninstallRemoveTheSettingsWithoutAWindow) {
     struct Case {
         const char* argument;
