@@ -1,10 +1,16 @@
 #include "list_verification.h"
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <unordered_map>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "text_encoding.h"
+#else
+#include <sys/stat.h>
+#endif
 
 #include "calculation_types.h"
 #include "digest_stream.h"
@@ -37,14 +43,85 @@ std::vector<ListedFile> GroupByFile(const ChecksumList& list, const std::string&
     return files;
 }
 
-// The size of a regular file; 0 for anything else or nothing.
-std::uint64_t RegularFileSize(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path name = std::filesystem::u8path(path);
-    if (!std::filesystem::is_regular_file(name, error)) return 0;
-    const std::uintmax_t size = std::filesystem::file_size(name, error);
-    return error ? 0 : std::uint64_t(size);
+#ifdef _WIN32
+
+// Folders holding at least this many listed files are listed once for their
+// sizes; each file's own look-up costs more there (above all under Wine).
+constexpr std::size_t kListedFolderFiles = 64;
+
+std::wstring UpperCase(const std::wstring& name) {
+    std::wstring upper(name);
+    if (!upper.empty()) {
+        LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, name.c_str(), int(name.size()), &upper[0],
+                     int(upper.size()));
+    }
+    return upper;
 }
+
+std::uint64_t SizeOf(const WIN32_FIND_DATAW& data) {
+    return (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// The sizes of the files of `folder` (ending with its separator), by their
+// upper-case names; folders left out.
+std::unordered_map<std::wstring, std::uint64_t> FolderSizes(const std::wstring& folder) {
+    std::unordered_map<std::wstring, std::uint64_t> sizes;
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data,
+                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) return sizes;
+    do {
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            sizes.emplace(UpperCase(data.cFileName), SizeOf(data));
+        }
+    } while (FindNextFileW(search, &data));
+    FindClose(search);
+    return sizes;
+}
+
+std::uint64_t TotalSize(const std::vector<ListedFile>& files) {
+    std::unordered_map<std::wstring, std::vector<std::wstring>> namesByFolder;
+    for (const ListedFile& file : files) {
+        const std::wstring path = WideFromUtf8(file.path);
+        const std::size_t slash = path.find_last_of(L"\\/");
+        const std::size_t split = slash == std::wstring::npos ? 0 : slash + 1;
+        namesByFolder[path.substr(0, split)].push_back(path.substr(split));
+    }
+    std::uint64_t total = 0;
+    for (const auto& [folder, names] : namesByFolder) {
+        if (names.size() >= kListedFolderFiles) {
+            const auto sizes = FolderSizes(folder);
+            for (const std::wstring& name : names) {
+                const auto found = sizes.find(UpperCase(name));
+                if (found != sizes.end()) total += found->second;
+            }
+            continue;
+        }
+        for (const std::wstring& name : names) {
+            WIN32_FILE_ATTRIBUTE_DATA data;
+            if (GetFileAttributesExW((folder + name).c_str(), GetFileExInfoStandard, &data) &&
+                (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                total += (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+            }
+        }
+    }
+    return total;
+}
+
+#else
+
+std::uint64_t TotalSize(const std::vector<ListedFile>& files) {
+    std::uint64_t total = 0;
+    for (const ListedFile& file : files) {
+        struct stat status;
+        if (stat(file.path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+            total += std::uint64_t(status.st_size);
+        }
+    }
+    return total;
+}
+
+#endif
 
 class Verification {
 public:
@@ -140,8 +217,7 @@ private:
 VerificationSummary VerifyList(const ChecksumList& list, const std::string& listPath,
                                VerificationObserver& observer, const std::string* hmacKey) {
     const std::vector<ListedFile> files = GroupByFile(list, listPath);
-    std::uint64_t total = 0;
-    for (const ListedFile& file : files) total += RegularFileSize(file.path);
+    const std::uint64_t total = TotalSize(files);
     observer.OnTotal(total);
 
     Verification verification(list, observer, hmacKey);

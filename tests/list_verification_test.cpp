@@ -149,6 +149,29 @@ TEST_F(ListVerificationTest, AFileListedTwiceApartIsReadAndCountedOnce) {
     EXPECT_EQ(summary.failed, 1u);
 }
 
+TEST_F(ListVerificationTest, ManyFilesOfOneFolderAreCountedAsOne) {
+    // Enough names in one folder that their sizes are read from its listing.
+    std::uint64_t expected = 0;
+    for (int i = 0; i < 100; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        const std::string bytes(std::size_t(i) * 3, 'z');
+        if (i % 10 != 7) {
+            Write(name, bytes);
+            expected += bytes.size();
+        }
+        Add(name, digest::Crc32Algorithm, DigestOf(digest::Crc32Algorithm, bytes));
+    }
+    fs::create_directory(dir_ / "f100");
+    Add("f100", digest::Crc32Algorithm, "00000000");
+    Recorder recorder;
+    const engine::VerificationSummary summary = engine::VerifyList(list_, ListPath(), recorder);
+    EXPECT_EQ(recorder.total, expected);
+    EXPECT_EQ(recorder.lastDone, expected);
+    EXPECT_EQ(summary.ok, 90u);
+    EXPECT_EQ(summary.missing, 10u);
+    EXPECT_EQ(summary.unreadable, 1u);
+}
+
 TEST_F(ListVerificationTest, AStopInTheMiddleLeavesTheRestUnchecked) {
     const std::string large(4 * engine::kPassChunkSize + 5, 'q');
     Write("first.txt", "abc");
