@@ -197,10 +197,18 @@ private:
 
     void Report(std::size_t entry, EntryVerdict verdict, std::string reason) {
         switch (verdict) {
-            case EntryVerdict::Ok: ++summary_.ok; break;
-            case EntryVerdict::Failed: ++summary_.failed; break;
-            case EntryVerdict::Missing: ++summary_.missing; break;
-            case EntryVerdict::Unreadable: ++summary_.unreadable; break;
+            case EntryVerdict::Ok:
+                ++summary_.ok;
+                break;
+            case EntryVerdict::Failed:
+                ++summary_.failed;
+                break;
+            case EntryVerdict::Missing:
+                ++summary_.missing;
+                break;
+            case EntryVerdict::Unreadable:
+                ++summary_.unreadable;
+                break;
         }
         observer_.OnResult(EntryResult{entry, verdict, std::move(reason)});
     }

@@ -108,12 +108,9 @@ TEST_F(ListVerificationTest, EachFileGetsItsVerdictAndSeveralAlgorithmsShareOneR
         EntryVerdict verdict;
         const char* reason;
     } expected[] = {
-        {0, EntryVerdict::Ok, ""},
-        {1, EntryVerdict::Failed, ""},
-        {2, EntryVerdict::Missing, ""},
-        {3, EntryVerdict::Unreadable, "Is a directory"},
-        {4, EntryVerdict::Ok, ""},
-        {5, EntryVerdict::Ok, ""},
+        {0, EntryVerdict::Ok, ""},      {1, EntryVerdict::Failed, ""},
+        {2, EntryVerdict::Missing, ""}, {3, EntryVerdict::Unreadable, "Is a directory"},
+        {4, EntryVerdict::Ok, ""},      {5, EntryVerdict::Ok, ""},
     };
     ASSERT_EQ(recorder.results.size(), std::size(expected));
     for (const auto& e : expected) {
@@ -212,8 +209,8 @@ TEST_F(ListVerificationTest, NamesAreTakenFromTheListsFolderWhereverTheProgramRu
 
 TEST_F(ListVerificationTest, HmacEntriesNeedTheKey) {
     Write("a", "what do ya want for nothing?");
-    list_.entries.push_back(engine::ListEntry{
-        1, "a", &digest::Md5Algorithm, true, "750c783e6ab0b503eaa86e310a5db738"});
+    list_.entries.push_back(
+        engine::ListEntry{1, "a", &digest::Md5Algorithm, true, "750c783e6ab0b503eaa86e310a5db738"});
     Recorder without;
     EXPECT_EQ(engine::VerifyList(list_, ListPath(), without).unreadable, 1u);
     const std::string key = "Jefe";

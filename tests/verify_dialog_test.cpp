@@ -120,7 +120,8 @@ protected:
         header.hwndFrom = List();
         header.idFrom = IDC_VERIFY_LIST;
         SetWindowLongPtrW(dialog->Window(), DWLP_MSGRESULT, 0);
-        SendMessageW(dialog->Window(), WM_NOTIFY, IDC_VERIFY_LIST, reinterpret_cast<LPARAM>(&header));
+        SendMessageW(dialog->Window(), WM_NOTIFY, IDC_VERIFY_LIST,
+                     reinterpret_cast<LPARAM>(&header));
         return GetWindowLongPtrW(dialog->Window(), DWLP_MSGRESULT);
     }
     void ClickHeader(int column) {
@@ -167,10 +168,8 @@ TEST_F(VerifyWindowTest, ASha256sumListShowsEveryResultAndTheSummary) {
     Open(L"SHA256SUMS");
     EXPECT_NE(ui::WindowText(dialog->Window()).find("SHA256SUMS"), std::string::npos);
     const std::vector<Row> expected = {
-        {"", "", "line 4: improperly formatted"},
-        {"a.txt", "SHA-256", "OK"},
-        {"sub/b.txt", "SHA-256", "OK"},
-        {"c.txt", "SHA-256", "FAILED"},
+        {"", "", "line 4: improperly formatted"}, {"a.txt", "SHA-256", "OK"},
+        {"sub/b.txt", "SHA-256", "OK"},           {"c.txt", "SHA-256", "FAILED"},
         {"gone.txt", "SHA-256", "missing"},
     };
     EXPECT_EQ(Rows(), expected);
@@ -221,7 +220,7 @@ TEST_F(VerifyWindowTest, NamesInAnyScriptAreFoundAndShown) {
     Write(cjk + L"\\" + cyrillic, "abc");
     const std::string hex = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
     Write(cjk + L".sha256", hex + "  " + Utf8(cyrillic) + "\n" + hex + " *" + Utf8(cjk) + "/" +
-                                 Utf8(cyrillic) + "\n");
+                                Utf8(cyrillic) + "\n");
     Open(cjk + L".sha256");
     const std::vector<Row> expected = {
         {Utf8(cyrillic), "SHA-256", "OK"},
@@ -322,10 +321,11 @@ TEST_F(VerifyWindowTest, TheReportHoldsThePathTheSummaryAndEveryRow) {
     ASSERT_TRUE(dialog->WriteReport(PathOf(L"report.txt"), &reason)) << reason;
     std::string content;
     ASSERT_TRUE(engine::ReadWholeFile(PathOf(L"report.txt"), &content, &reason)) << reason;
-    EXPECT_EQ(content, PathOf(L"SHA256SUMS") + "\t2 OK, 1 FAILED, 1 missing, 1 bad line\r\n"
-                       "\t\tline 4: improperly formatted\r\n"
-                       "a.txt\tSHA-256\tOK\r\nsub/b.txt\tSHA-256\tOK\r\n"
-                       "c.txt\tSHA-256\tFAILED\r\ngone.txt\tSHA-256\tmissing\r\n");
+    EXPECT_EQ(content, PathOf(L"SHA256SUMS") +
+                           "\t2 OK, 1 FAILED, 1 missing, 1 bad line\r\n"
+                           "\t\tline 4: improperly formatted\r\n"
+                           "a.txt\tSHA-256\tOK\r\nsub/b.txt\tSHA-256\tOK\r\n"
+                           "c.txt\tSHA-256\tFAILED\r\ngone.txt\tSHA-256\tmissing\r\n");
     EXPECT_FALSE(dialog->WriteReport(PathOf(L"no such folder\\report.txt"), &reason));
     EXPECT_FALSE(reason.empty());
 }

@@ -1,11 +1,11 @@
 // The verification window's rows as text: what each verdict and bad line
 // says, the summary line, sorting by a column and the lines copied and saved.
+#include "ui/verify_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "ui/verify_rows.h"
 
 namespace {
 

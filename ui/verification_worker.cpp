@@ -60,8 +60,8 @@ struct VerificationWorker::Shared final : engine::VerificationObserver {
 VerificationWorker::VerificationWorker(HWND window, UINT finishedMessage,
                                        std::shared_ptr<const engine::ChecksumList> list,
                                        std::string listPath)
-    : shared_(std::make_shared<Shared>(window, finishedMessage, std::move(list),
-                                       std::move(listPath))) {
+    : shared_(
+          std::make_shared<Shared>(window, finishedMessage, std::move(list), std::move(listPath))) {
     auto forWorker = std::make_unique<std::shared_ptr<Shared>>(shared_);
     thread_ =
         reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Work, forWorker.get(), 0, nullptr));

@@ -104,8 +104,7 @@ RECT RestoredWindowRect(HWND window) {
 
 }  // namespace
 
-VerifyDialog::VerifyDialog(const Profile& profile, std::string listPath,
-                           engine::ChecksumList list)
+VerifyDialog::VerifyDialog(const Profile& profile, std::string listPath, engine::ChecksumList list)
     : Dialog(IDD_VERIFY),
       profile_(profile),
       listPath_(std::move(listPath)),
@@ -202,11 +201,20 @@ void VerifyDialog::TakeBatch() {
             VerifyRow row = EntryRow(list_->entries[result.entry], result);
             row.order = rows_.size();
             switch (row.kind) {
-                case RowKind::Ok: ++counts_.ok; break;
-                case RowKind::Failed: ++counts_.failed; break;
-                case RowKind::Missing: ++counts_.missing; break;
-                case RowKind::Unreadable: ++counts_.unreadable; break;
-                case RowKind::BadLine: break;
+                case RowKind::Ok:
+                    ++counts_.ok;
+                    break;
+                case RowKind::Failed:
+                    ++counts_.failed;
+                    break;
+                case RowKind::Missing:
+                    ++counts_.missing;
+                    break;
+                case RowKind::Unreadable:
+                    ++counts_.unreadable;
+                    break;
+                case RowKind::BadLine:
+                    break;
             }
             rows_.push_back(std::move(row));
         }
@@ -229,9 +237,9 @@ void VerifyDialog::OnFinished() {
 
     const double seconds = double(GetTickCount64() - startTicks_) / 1000.0;
     const double rate = seconds > 0 ? Megabytes(doneBytes_) / seconds : 0.0;
-    SetWindowString(Item(IDC_VERIFY_CURRENT),
-                    Fill(IDS_VERIFY_DONE, {Decimal(Megabytes(doneBytes_)), Decimal(seconds),
-                                           Decimal(rate)}));
+    SetWindowString(
+        Item(IDC_VERIFY_CURRENT),
+        Fill(IDS_VERIFY_DONE, {Decimal(Megabytes(doneBytes_)), Decimal(seconds), Decimal(rate)}));
     if (!counts_.stopped) SendMessageW(Item(IDC_VERIFY_PROGRESS), PBM_SETPOS, 1000, 0);
     HWND stop = Item(IDC_VERIFY_STOP);
     if (GetFocus() == stop) SetFocus(Item(IDCANCEL));
@@ -261,7 +269,8 @@ void VerifyDialog::ShowProgress(const std::string& currentFile, std::uint64_t do
     if (currentFile.empty()) return;
     const double seconds = double(GetTickCount64() - startTicks_) / 1000.0;
     const double rate = seconds > 0 ? Megabytes(done) / seconds : 0.0;
-    SetWindowString(Item(IDC_VERIFY_CURRENT), Fill(IDS_VERIFY_CHECKING, {currentFile, Decimal(rate)}));
+    SetWindowString(Item(IDC_VERIFY_CURRENT),
+                    Fill(IDS_VERIFY_CHECKING, {currentFile, Decimal(rate)}));
 }
 
 INT_PTR VerifyDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -364,7 +373,8 @@ void VerifyDialog::AnswerDisplayInfo(NMLVDISPINFOW& info) const {
     if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) return;
     item.pszText[0] = L'\0';
     if (item.iItem < 0 || std::size_t(item.iItem) >= rows_.size()) return;
-    const std::wstring text = WideFromUtf8(ColumnText(rows_[std::size_t(item.iItem)], item.iSubItem));
+    const std::wstring text =
+        WideFromUtf8(ColumnText(rows_[std::size_t(item.iItem)], item.iSubItem));
     lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
 }
 
@@ -423,8 +433,8 @@ void VerifyDialog::ShowContextMenu(LPARAM position) {
         RECT rect{};
         const int focused = int(SendMessageW(List(), LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED));
         rect.left = LVIR_BOUNDS;
-        if (focused < 0 ||
-            !SendMessageW(List(), LVM_GETITEMRECT, WPARAM(focused), reinterpret_cast<LPARAM>(&rect))) {
+        if (focused < 0 || !SendMessageW(List(), LVM_GETITEMRECT, WPARAM(focused),
+                                         reinterpret_cast<LPARAM>(&rect))) {
             rect = RECT{0, 0, 0, 0};
         }
         at = POINT{rect.left + 8, rect.bottom};
@@ -444,7 +454,8 @@ void VerifyDialog::ShowContextMenu(LPARAM position) {
 std::vector<const VerifyRow*> VerifyDialog::SelectedRows() const {
     std::vector<const VerifyRow*> selected;
     int index = -1;
-    while ((index = int(SendMessageW(List(), LVM_GETNEXTITEM, WPARAM(index), LVNI_SELECTED))) >= 0) {
+    while ((index = int(SendMessageW(List(), LVM_GETNEXTITEM, WPARAM(index), LVNI_SELECTED))) >=
+           0) {
         if (std::size_t(index) >= rows_.size()) break;
         selected.push_back(&rows_[std::size_t(index)]);
     }
@@ -478,8 +489,8 @@ void VerifyDialog::SelectAll() {
 
 bool VerifyDialog::WriteReport(const std::string& path, std::string* reason) const {
     const std::string text = ReportText(listPath_, WindowText(Item(IDC_VERIFY_SUMMARY)), rows_);
-    HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         *reason = LastErrorText();
         return false;
@@ -565,8 +576,9 @@ void VerifyDialog::LoadSettings() {
 
 void VerifyDialog::SaveSettings() {
     const RECT rect = RestoredWindowRect(Window());
-    profile_.WriteString(kSettingsSection, kVerifyWindowRectValue,
-                         FormatWindowRect(StoredRect{rect.left, rect.top, rect.right, rect.bottom}));
+    profile_.WriteString(
+        kSettingsSection, kVerifyWindowRectValue,
+        FormatWindowRect(StoredRect{rect.left, rect.top, rect.right, rect.bottom}));
     std::vector<int> widths;
     for (int column = 0; column < kColumnCount; ++column) {
         widths.push_back(int(SendMessageW(List(), LVM_GETCOLUMNWIDTH, WPARAM(column), 0)));

@@ -62,9 +62,12 @@ VerifyRow BadLineRow(const engine::BadLine& line) {
 
 const std::string& ColumnText(const VerifyRow& row, int column) {
     switch (column) {
-        case kFileColumn: return row.file;
-        case kAlgorithmColumn: return row.algorithm;
-        default: return row.result;
+        case kFileColumn:
+            return row.file;
+        case kAlgorithmColumn:
+            return row.algorithm;
+        default:
+            return row.result;
     }
 }
 
@@ -79,12 +82,12 @@ std::string SummaryLine(const VerifyCounts& counts) {
 }
 
 void SortRows(std::vector<VerifyRow>& rows, int column, bool descending) {
-    std::sort(rows.begin(), rows.end(), [column, descending](const VerifyRow& a,
-                                                             const VerifyRow& b) {
-        int order = CompareFolded(ColumnText(a, column), ColumnText(b, column));
-        if (order == 0) order = a.order < b.order ? -1 : (a.order > b.order ? 1 : 0);
-        return descending ? order > 0 : order < 0;
-    });
+    std::sort(rows.begin(), rows.end(),
+              [column, descending](const VerifyRow& a, const VerifyRow& b) {
+                  int order = CompareFolded(ColumnText(a, column), ColumnText(b, column));
+                  if (order == 0) order = a.order < b.order ? -1 : (a.order > b.order ? 1 : 0);
+                  return descending ? order > 0 : order < 0;
+              });
 }
 
 std::string RowLines(const std::vector<const VerifyRow*>& rows) {
