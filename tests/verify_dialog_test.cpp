@@ -299,6 +299,31 @@ TEST_F(VerifyWindowTest, ColumnHeadersSortAndSortAgainReverses) {
                                                    "missing", "OK", "OK"}));
 }
 
+TEST_F(VerifyWindowTest, TypingInTheListFindsTheNextRowByItsFileName) {
+    WriteSha256Sums();
+    Open(L"SHA256SUMS");
+    const struct {
+        const wchar_t* typed;
+        int start;
+        UINT flags;
+        int found;
+    } cases[] = {
+        {L"c", 0, LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP, 3},
+        {L"SUB/", 0, LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP, 2},
+        {L"a", 2, LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP, 1},  // wraps round
+        {L"a", 2, LVFI_STRING | LVFI_PARTIAL, -1},             // does not
+        {L"x", 0, LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP, -1},
+    };
+    for (const auto& c : cases) {
+        NMLVFINDITEMW find{};
+        find.hdr.code = LVN_ODFINDITEMW;
+        find.iStart = c.start;
+        find.lvfi.flags = c.flags;
+        find.lvfi.psz = c.typed;
+        EXPECT_EQ(Notify(find.hdr), c.found) << Utf8(c.typed) << " from " << c.start;
+    }
+}
+
 TEST_F(VerifyWindowTest, CopyPutsTheSelectedRowsOnTheClipboardAsTabSeparatedLines) {
     WriteSha256Sums();
     Open(L"SHA256SUMS");

@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <initializer_list>
 #include <utility>
@@ -356,6 +357,9 @@ bool VerifyDialog::OnListNotify(NMHDR* header) {
         case LVN_COLUMNCLICK:
             SortBy(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
             return true;
+        case LVN_ODFINDITEMW:
+            SetMessageResult(FindRow(*reinterpret_cast<NMLVFINDITEMW*>(header)));
+            return true;
         case LVN_KEYDOWN: {
             const WORD key = reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey;
             if (GetKeyState(VK_CONTROL) >= 0) return false;
@@ -366,6 +370,31 @@ bool VerifyDialog::OnListNotify(NMHDR* header) {
         default:
             return false;
     }
+}
+
+// Typing in the list: the next row whose file name begins with the typed
+// text, letter case aside; -1 for none.
+LRESULT VerifyDialog::FindRow(const NMLVFINDITEMW& find) const {
+    if ((find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) == 0 || find.lvfi.psz == nullptr ||
+        rows_.empty()) {
+        return -1;
+    }
+    const std::string typed = Utf8FromWide(find.lvfi.psz);
+    const std::size_t count = rows_.size();
+    const std::size_t start = find.iStart >= 0 ? std::size_t(find.iStart) % count : 0;
+    for (std::size_t step = 0; step < count; ++step) {
+        const std::size_t index = (start + step) % count;
+        if (index < start && (find.lvfi.flags & LVFI_WRAP) == 0) break;
+        const std::string& file = rows_[index].file;
+        if (file.size() >= typed.size() &&
+            std::equal(typed.begin(), typed.end(), file.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            })) {
+            return LRESULT(index);
+        }
+    }
+    return -1;
 }
 
 void VerifyDialog::AnswerDisplayInfo(NMLVDISPINFOW& info) const {

@@ -72,6 +72,7 @@ private:
 
     bool OnListNotify(NMHDR* header);
     void AnswerDisplayInfo(NMLVDISPINFOW& info) const;
+    LRESULT FindRow(const NMLVFINDITEMW& find) const;
     LRESULT ColourRow(NMLVCUSTOMDRAW& draw) const;
     void SortBy(int column);
     void ShowContextMenu(LPARAM position);
