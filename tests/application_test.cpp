@@ -20,6 +20,7 @@ TEST(ApplicationCommandLine, DecidesBetweenRemovalAPathAndANormalStart) {
         std::vector<std::string> arguments;
         bool removeSettings;
         std::string path;
+        std::string verifyPath = "";
     };
     const Case cases[] = {
         {{}, false, ""},
@@ -33,12 +34,20 @@ TEST(ApplicationCommandLine, DecidesBetweenRemovalAPathAndANormalStart) {
         {{"C:\\with blank\\f.txt"}, false, "C:\\with blank\\f.txt"},  // one quoted argument
         {{"relative.txt"}, false, "relative.txt"},
         {{"C:\\with", "blank.txt"}, false, ""},    // an unquoted blank makes two
+        {{"/verify", "C:\\d\\SHA256SUMS"}, false, "", "C:\\d\\SHA256SUMS"},
+        {{"/verify", "x.sfv"}, false, "", "x.sfv"},  // relative: the caller completes it
+        {{"/verify", ""}, false, ""},               // no file: a normal start
+        {{"/Verify", "x.md5"}, false, ""},          // case-sensitive
+        {{"/verify"}, false, ""},                   // no file
+        {{"/verify", "a", "b"}, false, ""},         // too many
+        {{"x.md5", "/verify"}, false, ""},
     };
     for (const Case& c : cases) {
         const ui::StartRequest request = ui::ParseCommandLine(c.arguments);
         const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
         EXPECT_EQ(request.removeSettings, c.removeSettings) << shown;
         EXPECT_EQ(request.path, c.path) << shown;
+        EXPECT_EQ(request.verifyPath, c.verifyPath) << shown;
     }
 }
 

@@ -404,6 +404,35 @@ TEST_F(QuandrelExeBigFile, ClosingDuringACalculationClosesAndWritesTheSettings) 
                   "l:" + std::to_string(rect.left) + "r:" + std::to_string(rect.right));
 }
 
+TEST_F(QuandrelExeBigFile, EscapeStopsAVerificationAndThenClosesItsWindow) {
+    // Three algorithms over the big file in one read: long enough to stop.
+    const std::string list = ui_test::TempFolder() + "quandrel-e2e-big.sums";
+    std::string name = BigFile();
+    name.erase(0, name.find_last_of('\\') + 1);
+    ui_test::WriteBytes(list, "SHA256 (" + name + ") = " + std::string(64, '0') + "\n" +
+                                  "SHA512 (" + name + ") = " + std::string(128, '0') + "\n" +
+                                  "WHIRLPOOL (" + name + ") = " + std::string(128, '0') + "\n");
+    ProgramRun run("/verify \"" + list + "\"");
+    ASSERT_TRUE(run.Started());
+    HWND window = run.AwaitWindow([](HWND w) { return GetDlgItem(w, 1100) != nullptr; });
+    ASSERT_NE(window, nullptr) << "no verification window";
+    HWND bar = GetDlgItem(window, 1101);
+    ASSERT_TRUE(WaitFor([&] { return SendMessageW(bar, PBM_GETPOS, 0, 0) > 0; }));
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(window, 1105))) << "finished before the stop";
+
+    PostMessageW(GetDlgItem(window, 1100), WM_KEYDOWN, VK_ESCAPE, 1);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowEnabled(GetDlgItem(window, 1105)); }));
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(ControlText(window, 1103), L"Stopped: 0 OK");
+    EXPECT_EQ(SendMessageW(GetDlgItem(window, 1100), LVM_GETITEMCOUNT, 0, 0), 0);
+
+    PostMessageW(GetDlgItem(window, 1100), WM_KEYDOWN, VK_ESCAPE, 1);
+    DWORD code = 1;
+    ASSERT_TRUE(run.Exited(&code));
+    EXPECT_EQ(code, 0u);
+    DeleteFileA(list.c_str());
+}
+
 TEST(QuandrelExe, InstallAndUninstallRemoveTheSettingsWithoutAWindow) {
     struct Case {
         const char* argument;
@@ -529,6 +558,92 @@ const char kHelpViewerClass[] = "HH Parent";
 bool AwaitGone(HWND window) {
     for (DWORD waited = 0; waited < kPatience && IsWindow(window); waited += 50) Sleep(50);
     return !IsWindow(window);
+}
+
+// The cells of a list view in another process: LVM_GETITEMTEXTW writes into
+// memory of the list's own process, so the request lives there.
+std::vector<std::vector<std::string>> RemoteListRows(HWND list, int columns) {
+    std::vector<std::vector<std::string>> rows;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(list, &processId);
+    HANDLE process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (process == nullptr) return rows;
+    constexpr int kTextLength = 512;
+    const SIZE_T bytes = sizeof(LVITEMW) + kTextLength * sizeof(wchar_t);
+    auto* remote = static_cast<char*>(
+        VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (remote == nullptr) {
+        CloseHandle(process);
+        return rows;
+    }
+    const int count = int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        std::vector<std::string> cells;
+        for (int column = 0; column < columns; ++column) {
+            LVITEMW item{};
+            item.iSubItem = column;
+            item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
+            item.cchTextMax = kTextLength;
+            WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
+            const LRESULT length =
+                SendMessageW(list, LVM_GETITEMTEXTW, WPARAM(row), reinterpret_cast<LPARAM>(remote));
+            std::wstring text(kTextLength, L'\0');
+            ReadProcessMemory(process, remote + sizeof(LVITEMW), &text[0],
+                              kTextLength * sizeof(wchar_t), nullptr);
+            text.resize(length > 0 ? std::size_t(length) : 0);
+            cells.push_back(ui_test::Utf8(text));
+        }
+        rows.push_back(cells);
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return rows;
+}
+
+TEST(QuandrelExe, VerifyOpensTheVerificationWindowAloneOnARelativeList) {
+    const std::string folder = ui_test::TempFolder() + "quandrel-e2e-verify-" +
+                               std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    ui_test::WriteBytes(folder + "a.txt", "abc");
+    ui_test::WriteBytes(folder + "c.txt", "changed");
+    ui_test::WriteBytes(
+        folder + "e2e.sha256",
+        "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad  a.txt\n"
+        "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad  c.txt\n"
+        "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad  gone.txt\n");
+    // A relative name is taken from the current folder, which the program inherits.
+    char before[MAX_PATH + 1];
+    GetCurrentDirectoryA(sizeof before, before);
+    SetCurrentDirectoryA(folder.c_str());
+    ProgramRun run("/verify e2e.sha256");
+    SetCurrentDirectoryA(before);
+    ASSERT_TRUE(run.Started());
+
+    HWND window = run.AwaitWindow([](HWND w) { return GetDlgItem(w, 1100) != nullptr; });
+    ASSERT_NE(window, nullptr) << "no verification window";
+    EXPECT_NE(Title(window).find("e2e.sha256"), std::string::npos) << Title(window);
+    EXPECT_EQ(run.Windows().size(), 1u) << "the main window opened too";
+    // Finished once Stop is disabled.
+    for (DWORD waited = 0; waited < kPatience && IsWindowEnabled(GetDlgItem(window, 1105));
+         waited += 50) {
+        Sleep(50);
+    }
+    const std::vector<std::vector<std::string>> expected = {
+        {"a.txt", "SHA-256", "OK"},
+        {"c.txt", "SHA-256", "FAILED"},
+        {"gone.txt", "SHA-256", "missing"},
+    };
+    EXPECT_EQ(RemoteListRows(GetDlgItem(window, 1100), 3), expected);
+    EXPECT_EQ(ControlTexts(window)[1103], "1 OK, 1 FAILED, 1 missing");
+
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    DWORD code = 1;
+    ASSERT_TRUE(run.Exited(&code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_FALSE(ReadValue(kSettingsKey, "VerifyWndRect").empty());
+    for (const char* name : {"a.txt", "c.txt", "e2e.sha256"}) DeleteFileA((folder + name).c_str());
+    RemoveDirectoryA(folder.c_str());
 }
 
 TEST(QuandrelExe, HelpAndF1OpenTheHelpFileBesideTheProgramWithoutAMessage) {

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/other_algorithms.h"
 #include "ui/settings_values.h"
@@ -215,6 +216,34 @@ TEST(SettingsValues, TheOtherAlgorithmIsStoredByItsConsoleName) {
     for (const auto& [text, index] : cases) EXPECT_EQ(ui::ReadOtherAlgorithm(text), index) << text;
     for (int i = 0; i < int(engine::OtherAlgorithms.size()); ++i) {
         EXPECT_EQ(ui::ReadOtherAlgorithm(ui::FormatOtherAlgorithm(i)), i);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsValues, ColumnWidthsNeedTheirCountOfSensibleNumbers) {
+    EXPECT_EQ(ui::FormatColumnWidths({260, 80, 160}), "260,80,160");
+    const struct {
+        const char* text;
+        std::optional<std::vector<int>> widths;
+    } cases[] = {
+        {"260,80,160", std::vector<int>{260, 80, 160}},
+        {"1,10000,5 \r\n", std::vector<int>{1, 10000, 5}},
+        {"260,80", std::nullopt},            // too few
+        {"260,80,160,5", std::nullopt},      // too many
+        {"260,,160", std::nullopt},          // an empty field
+        {"260,0,160", std::nullopt},         // too narrow
+        {"260,10001,160", std::nullopt},     // too wide
+        {"260,-8,160", std::nullopt},
+        {" 260,80,160", std::nullopt},
+        {"260,8x,160", std::nullopt},
+        {"", std::nullopt},
+        {"99999999999,1,1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ui::ReadColumnWidths(c.text, 3), c.widths) << c.text;
     }
 }
 

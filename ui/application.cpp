@@ -11,6 +11,7 @@
 
 #include "main_dialog.h"
 #include "unicode_text.h"
+#include "verify_dialog.h"
 
 namespace ui {
 
@@ -81,6 +82,10 @@ bool Application::InitInstance(const std::vector<std::string>& arguments) {
     InitCommonControlsEx(&controls);
     SetProfileLocation(kMakerName);
 
+    if (!request.verifyPath.empty()) {
+        RunVerifyDialog(nullptr, profile, request.verifyPath);
+        return false;
+    }
     MainDialog dialog(profile);
     dialog.dataText = request.path;
     dialog.DoModal();

@@ -4,6 +4,10 @@ namespace ui {
 
 StartRequest ParseCommandLine(const std::vector<std::string>& arguments) {
     StartRequest request;
+    if (arguments.size() == 2 && arguments[0] == "/verify") {
+        request.verifyPath = arguments[1];
+        return request;
+    }
     if (arguments.size() != 1) return request;
     const std::string& argument = arguments[0];
     if (argument == "/install" || argument == "/uninstall") {

@@ -13,6 +13,7 @@ namespace ui {
 struct StartRequest {
     bool removeSettings = false;  // exactly "/install" or "/uninstall"
     std::string path;             // one argument not starting with '/': digest it at once
+    std::string verifyPath;       // exactly "/verify" and a non-empty FILE: check that list alone
 };
 StartRequest ParseCommandLine(const std::vector<std::string>& arguments);
 

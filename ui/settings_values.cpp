@@ -1,5 +1,6 @@
 #include "settings_values.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/algorithm_names.h"
@@ -107,6 +108,35 @@ std::optional<StoredFormats> ReadComboBoxes(std::string value) {
     TrimTrailingWhiteSpace(value);
     if (value.size() != 2) return std::nullopt;
     return StoredFormats{value[0] - '0', value[1] - '0'};
+}
+
+std::string FormatColumnWidths(const std::vector<int>& widths) {
+    std::string text;
+    for (const int width : widths) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(width);
+    }
+    return text;
+}
+
+std::optional<std::vector<int>> ReadColumnWidths(std::string value, std::size_t count) {
+    TrimTrailingWhiteSpace(value);
+    std::vector<int> widths;
+    std::size_t start = 0;
+    while (start <= value.size()) {
+        const std::size_t comma = std::min(value.find(',', start), value.size());
+        const std::string field = value.substr(start, comma - start);
+        if (field.empty() || field.size() > 5 ||
+            field.find_first_not_of("0123456789") != std::string::npos) {
+            return std::nullopt;
+        }
+        const int width = std::stoi(field);
+        if (width < 1 || width > 10000) return std::nullopt;
+        widths.push_back(width);
+        start = comma + 1;
+    }
+    if (widths.size() != count) return std::nullopt;
+    return widths;
 }
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -20,6 +21,9 @@ constexpr char kComboBoxesValue[] = "ComboBoxes";
 // program's name for it, which stays the same across versions.
 constexpr char kOtherCheckBoxValue[] = "OtherCheckBox";
 constexpr char kOtherAlgorithmValue[] = "OtherAlgorithm";
+// The verification window: its rectangle (as WndRect) and its column widths.
+constexpr char kVerifyWindowRectValue[] = "VerifyWndRect";
+constexpr char kVerifyColumnsValue[] = "VerifyColumns";
 // Once written instead of a rectangle for a window closed maximised; read as
 // no rectangle.
 constexpr char kMaximizedText[] = "maximized";
@@ -85,6 +89,12 @@ std::string FormatComboBoxes(const StoredFormats& formats);
 // Exactly two characters (after trailing white space): each one's distance
 // from '0'. Any other length gives nothing.
 std::optional<StoredFormats> ReadComboBoxes(std::string value);
+
+// Column widths in pixels, comma-separated: "260,80,160".
+std::string FormatColumnWidths(const std::vector<int>& widths);
+// Exactly `count` numbers, each from 1 to 10000 (after trailing white space);
+// anything else gives nothing.
+std::optional<std::vector<int>> ReadColumnWidths(std::string value, std::size_t count);
 
 }  // namespace ui
 

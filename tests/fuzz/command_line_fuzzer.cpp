@@ -1,7 +1,8 @@
 // The command line: any list of arguments must ask for what the rules say.
 // Exactly one argument "/install" or "/uninstall" (case-sensitive) removes
 // the settings; exactly one argument not starting with '/' is a file to
-// digest at once, unchanged; anything else is a normal start.
+// digest at once, unchanged; "/verify" and one more argument (case-sensitive)
+// is a checksum file to verify, unchanged; anything else is a normal start.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -15,7 +16,8 @@
 namespace {
 
 const char* const kNearMisses[] = {"/install", "/uninstall", "/INSTALL",  "/Uninstall", "/",
-                                   "install",  "/install ",  " /install", "",           "/help"};
+                                   "install",  "/install ",  " /install", "",           "/help",
+                                   "/verify",  "/Verify"};
 
 std::string Argument(FuzzedDataProvider& input) {
     std::string argument = input.ConsumeRandomLengthString(64);
@@ -40,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bool remove = false;
     std::string path;
+    std::string verifyPath;
+    if (arguments.size() == 2 && arguments[0] == "/verify") verifyPath = arguments[1];
     if (arguments.size() == 1) {
         const std::string& only = arguments[0];
         remove = only == "/install" || only == "/uninstall";
@@ -50,5 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& a : arguments) shown += " \"" + a + '"';
     FUZZ_CHECK(request.removeSettings == remove, shown);
     FUZZ_CHECK(request.path == path, shown);
+    FUZZ_CHECK(request.verifyPath == verifyPath, shown);
     return 0;
 }

@@ -1,0 +1,112 @@
+// The verification window: every entry of a checksum file checked against
+// its file on a worker thread, the rows filled in as results come, with
+// progress, a summary, sorting, copying and a saved report.
+#ifndef QUANDREL_UI_VERIFY_DIALOG_H
+#define QUANDREL_UI_VERIFY_DIALOG_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "win32.h"
+
+#include <commctrl.h>
+
+#include "anchor_layout.h"
+#include "dialog.h"
+#include "engine/checksum_list.h"
+#include "profile.h"
+#include "resource.h"
+#include "verification_worker.h"
+#include "verify_rows.h"
+
+namespace ui {
+
+class VerifyDialog final : public Dialog {
+public:
+    // Posted by the worker when it has ended.
+    static constexpr UINT kFinishedMessage = WM_APP + 20;
+    // The rows are taken from the worker this often while it runs.
+    static constexpr UINT_PTR kBatchTimer = 1;
+    static constexpr UINT kBatchMilliseconds = 100;
+    // Row colours: FAILED in red, missing in grey, unreadable in orange.
+    static constexpr COLORREF kFailedColour = RGB(200, 0, 0);
+    static constexpr COLORREF kFailedBackground = RGB(255, 228, 228);
+    static constexpr COLORREF kMissingColour = RGB(128, 128, 128);
+    static constexpr COLORREF kUnreadableColour = RGB(192, 96, 0);
+
+    // `profile` must outlive the dialog; `listPath` is UTF-8.
+    VerifyDialog(const Profile& profile, std::string listPath, engine::ChecksumList list);
+    ~VerifyDialog() override;
+
+    // Whether the worker still checks.
+    bool Checking() const { return worker_ != nullptr; }
+    // The rows in the order shown.
+    const std::vector<VerifyRow>& Rows() const { return rows_; }
+    // The Stop button's command.
+    void Stop();
+    // Writes the report as Save report does, to `path` (UTF-8); false when
+    // the file cannot be written, with the system's reason.
+    bool WriteReport(const std::string& path, std::string* reason) const;
+
+protected:
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code, HWND control) override;
+    // Close, Escape once finished, the close box: stops a run and waits.
+    void OnCancel() override;
+    // Escape while checking stops the run and leaves the window open.
+    bool PreTranslateMessage(MSG& message) override;
+
+private:
+    HWND List() const { return Item(IDC_VERIFY_LIST); }
+    void AddColumns();
+    void Start();
+    void TakeBatch();
+    void OnFinished();
+    void ShowCounts();
+    void ShowRowCount();
+    void ShowProgress(const std::string& currentFile, std::uint64_t done, std::uint64_t total);
+    void ShowSortMark();
+
+    bool OnListNotify(NMHDR* header);
+    void AnswerDisplayInfo(NMLVDISPINFOW& info) const;
+    LRESULT FindRow(const NMLVFINDITEMW& find) const;
+    LRESULT ColourRow(NMLVCUSTOMDRAW& draw) const;
+    void SortBy(int column);
+    void ShowContextMenu(LPARAM position);
+    std::vector<const VerifyRow*> SelectedRows() const;
+    void CopySelection();
+    void SelectAll();
+    void SaveReport();
+
+    void CaptureLayout();
+    void ApplyLayout();
+    void LoadSettings();
+    void SaveSettings();
+
+    const Profile& profile_;
+    const std::string listPath_;
+    const std::shared_ptr<const engine::ChecksumList> list_;
+    HICON icon_;
+
+    std::unique_ptr<VerificationWorker> worker_;
+    ULONGLONG startTicks_ = 0;
+    std::uint64_t doneBytes_ = 0;
+    std::vector<VerifyRow> rows_;
+    VerifyCounts counts_;
+    int sortColumn_ = -1;  // none: the order the rows came in
+    bool sortDescending_ = false;
+    LayoutTable layout_;
+};
+
+// Reads the checksum file at `listPath` (UTF-8; a relative one from the
+// current folder) and shows the verification window, modal to `owner`; with
+// no owner it is a window of its own with a taskbar button. A checksum file
+// that cannot be read gets a message box naming it and no window (0).
+int RunVerifyDialog(HWND owner, const Profile& profile, const std::string& listPath);
+
+}  // namespace ui
+
+#endif
