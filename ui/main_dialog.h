@@ -132,6 +132,9 @@ private:
     void OnVerifyChecksumFile();
     void OnSaveChecksumFile();
     void OnCreateFolderChecksums();
+    // Whether digests are shown for the file the data box names; otherwise
+    // the message.
+    bool CanSaveChecksumFile();
     void EnableToolTips();
     void CaptureLayout();
     void ApplyLayout();

@@ -37,8 +37,8 @@ void AddFileType(std::wstring& filter, const std::string& text, const std::strin
 
 // Writes `content` to a new file at `path`, replacing any there.
 bool WriteWholeFile(const std::string& path, const std::string& content) {
-    HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     const bool wrote = WriteFile(file, content.data(), DWORD(content.size()), &written, nullptr) &&
@@ -54,18 +54,16 @@ void MainDialog::OnVerifyChecksumFile() {}
 // Only the digests shown for the file now named in the data box are saved.
 void MainDialog::OnSaveChecksumFile() {
     UpdateData(true);
+    if (!CanSaveChecksumFile()) return;
     const std::vector<ShownDigest> digests = ShownDigests();
-    if (resultsFile.empty() || resultsFile != dataText || digests.empty()) {
-        ShowMessage(IDS_CALCULATE_FILE_FIRST);
-        return;
-    }
     const std::string extension = ProposedExtension(digests, resultsKeyed);
     std::wstring filter;
-    if (extension != "hash") {
+    if (extension != kTaggedChecksumsExtension) {
         AddFileType(filter, Formatted(IDS_CHECKSUM_FILE_TYPE, digests[0].algorithm->name),
                     extension);
     }
-    AddFileType(filter, LoadResourceString(IDS_SEVERAL_ALGORITHMS_TYPE), "hash");
+    AddFileType(filter, LoadResourceString(IDS_SEVERAL_ALGORITHMS_TYPE),
+                kTaggedChecksumsExtension);
     AddFileType(filter, LoadResourceString(IDS_ALL_FILES_TYPE), "*");
     filter += L'\0';
 
@@ -83,13 +81,20 @@ void MainDialog::OnSaveChecksumFile() {
     request.nMaxFile = kLongestPath;
     request.lpstrTitle = title.c_str();
     request.lpstrDefExt = defaultExtension.c_str();
-    request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST |
-                    OFN_NOCHANGEDIR;
+    request.Flags =
+        OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
     if (!GetSaveFileNameW(&request)) return;
     SaveChecksumFileTo(Utf8FromWide(path.data()));
 }
 
+bool MainDialog::CanSaveChecksumFile() {
+    if (!resultsPath.empty() && resultsFile == dataText && !ShownDigests().empty()) return true;
+    ShowMessage(IDS_CALCULATE_FILE_FIRST);
+    return false;
+}
+
 bool MainDialog::SaveChecksumFileTo(const std::string& path) {
+    if (!CanSaveChecksumFile()) return false;
     const std::vector<ShownDigest> digests = ShownDigests();
     const std::string name = NameInChecksumFile(resultsPath, path);
     const bool tagged = WritesTaggedLines(digests, resultsKeyed, path);

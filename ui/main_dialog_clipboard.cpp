@@ -119,8 +119,8 @@ std::string MainDialog::MarkText(int row) const {
     if (mark.kind == ResultMark::Kind::Match && mark.source.empty()) {
         return LoadResourceString(IDS_MATCHES_CLIPBOARD);
     }
-    std::string text = LoadResourceString(mark.kind == ResultMark::Kind::Match ? IDS_MATCHES_FILE
-                                                                               : IDS_DOES_NOT_MATCH);
+    const bool match = mark.kind == ResultMark::Kind::Match;
+    std::string text = LoadResourceString(match ? IDS_MATCHES_FILE : IDS_DOES_NOT_MATCH);
     const std::size_t place = text.find("%s");
     if (place != std::string::npos) {
         text.replace(place, 2,

@@ -7,8 +7,6 @@ namespace ui {
 
 namespace {
 
-constexpr char kHashExtension[] = "hash";
-
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
@@ -21,9 +19,7 @@ std::size_t FolderLength(std::string_view path) {
     return 0;
 }
 
-bool SameName(char a, char b) {
-    return (IsSeparator(a) && IsSeparator(b)) || Lower(a) == Lower(b);
-}
+bool SameName(char a, char b) { return (IsSeparator(a) && IsSeparator(b)) || Lower(a) == Lower(b); }
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
     if (text.size() < end.size()) return false;
@@ -53,7 +49,7 @@ std::string NameInChecksumFile(std::string_view filePath, std::string_view check
 bool WritesTaggedLines(const std::vector<ShownDigest>& digests, bool hmac,
                        std::string_view checksumFilePath) {
     return digests.size() != 1 || hmac ||
-           EndsWithIgnoringCase(checksumFilePath, std::string(".") + kHashExtension);
+           EndsWithIgnoringCase(checksumFilePath, std::string(".") + kTaggedChecksumsExtension);
 }
 
 std::string ChecksumFileText(const std::vector<ShownDigest>& digests, std::string_view name,
@@ -72,7 +68,7 @@ std::string ChecksumFileText(const std::vector<ShownDigest>& digests, std::strin
 
 std::string ProposedExtension(const std::vector<ShownDigest>& digests, bool hmac) {
     if (digests.size() == 1 && !hmac) return engine::ChecksumFileExtension(*digests[0].algorithm);
-    return kHashExtension;
+    return kTaggedChecksumsExtension;
 }
 
 }  // namespace ui

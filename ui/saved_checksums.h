@@ -12,6 +12,9 @@
 
 namespace ui {
 
+// The extension of a file with tagged lines of any algorithms.
+inline constexpr char kTaggedChecksumsExtension[] = "hash";
+
 struct ShownDigest {
     const digest::AlgorithmDescription* algorithm;
     std::string hex;
