@@ -276,6 +276,40 @@ TEST_F(MainDialogMarksTest, SavedChecksumFilesReadBack) {
     EXPECT_EQ(CheckWithCli(shaFile, folder), 1u);
 }
 
+TEST_F(MainDialogMarksTest, AFileNamedInAnyScriptIsSavedAndMarkedByItsName) {
+    const std::wstring wideFolder = ui_test::WideTempFolder() + L"quandrel-marks\\";
+    const std::wstring unicodeFile = wideFolder + ui_test::kUnicodeFileName;
+    const std::wstring listFile = wideFolder + L"u.sha256";
+    ui_test::WriteBytes(unicodeFile, "abc");
+    for (int row : {Md5, Sha1, Crc32}) Click(MainDialog::kRows[row].checkId, false);
+    ui::SetWindowString(Item(IDC_DATA), ui_test::Utf8(unicodeFile));
+    Calculate();
+    ASSERT_EQ(dialog->resultText[Sha256], kSha256Abc);
+
+    // Saved: the name in UTF-8, read back by the console program.
+    ui_test::RecordedMessages messages;
+    ASSERT_TRUE(dialog->SaveChecksumFileTo(ui_test::Utf8(listFile)));
+    EXPECT_TRUE(messages.shown.empty());
+    HANDLE list = CreateFileW(listFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(list, INVALID_HANDLE_VALUE);
+    char bytes[512] = {};
+    DWORD read = 0;
+    ReadFile(list, bytes, sizeof bytes, &read, nullptr);
+    CloseHandle(list);
+    EXPECT_EQ(std::string(bytes, read),
+              kSha256Abc + "  " + ui_test::Utf8(ui_test::kUnicodeFileName) + "\n");
+    EXPECT_EQ(CheckWithCli("u.sha256", folder), 0u);
+
+    // Named on the clipboard with another digest: red.
+    SetClipboardText(std::wstring(64, L'7') + L"  " + ui_test::kUnicodeFileName);
+    const Marked marked = {{Sha256, {kMismatch, "Does not match the clipboard"}}};
+    AwaitMarks(marked);
+    ExpectMarks(marked);
+    DeleteFileW(listFile.c_str());
+    DeleteFileW(unicodeFile.c_str());
+}
+
 TEST_F(MainDialogMarksTest, SavingNeedsAFileCalculatedAndReportsAFailedWrite) {
     ui_test::RecordedMessages messages;
     const auto save = [&] {
