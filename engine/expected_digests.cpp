@@ -58,7 +58,8 @@ std::vector<std::string> ListNamesFor(const std::string& folder, const std::stri
     for (const Algorithm* algorithm : ListedAlgorithms) {
         add(fileName + "." + ChecksumFileExtension(*algorithm));
     }
-    for (const char* name : {"SHA256SUMS", "SHA512SUMS", "SHA1SUMS", "MD5SUMS", "B3SUMS", "B2SUMS"}) {
+    for (const char* name :
+         {"SHA256SUMS", "SHA512SUMS", "SHA1SUMS", "MD5SUMS", "B3SUMS", "B2SUMS"}) {
         add(name);
     }
     for (const Algorithm* algorithm : ListedAlgorithms) {
@@ -115,8 +116,7 @@ std::vector<ExpectedDigest> DigestsNamingFile(std::string_view text, std::string
         const Algorithm* algorithm = nullptr;
         if (line.kind == ChecksumLine::Kind::Tagged) {
             algorithm = FindByTag(line.tag);
-            if (line.hmac || algorithm == nullptr ||
-                algorithm->digestSize != line.hex.size() / 2) {
+            if (line.hmac || algorithm == nullptr || algorithm->digestSize != line.hex.size() / 2) {
                 continue;
             }
         } else if (line.kind != ChecksumLine::Kind::Gnu) {

@@ -130,9 +130,9 @@ TEST(ChecksumList, ReadsEveryKindOfList) {
          {{1, "first", &digest::Sha256Algorithm, false, kSha256}},
          {}},
         {"bad lines among good ones, with their numbers",
-         "garbage\n" + kSha256 + "  ok\n# comment\n" + Hex(10) + "  fits no length\n" +
-             Hex(16) + "  could be several\n" + Hex(63) + "  odd\nFOO (x) = " + Hex(64) +
-             "\n" + Hex(64) + "  last\n",
+         "garbage\n" + kSha256 + "  ok\n# comment\n" + Hex(10) + "  fits no length\n" + Hex(16) +
+             "  could be several\n" + Hex(63) + "  odd\nFOO (x) = " + Hex(64) + "\n" + Hex(64) +
+             "  last\n",
          "",
          ListRules(),
          {{2, "ok", &digest::Sha256Algorithm, false, kSha256},
@@ -176,7 +176,8 @@ TEST(ChecksumList, ReadsEveryKindOfList) {
          "",
          WithAlgorithms({&digest::Sha256Algorithm, &digest::Sha3_256Algorithm}),
          {},
-         {{1, "a checksum of 64 hex digits could be sha256, sha3-256; name the algorithm with -a"}}},
+         {{1,
+           "a checksum of 64 hex digits could be sha256, sha3-256; name the algorithm with -a"}}},
         {"HMAC of an algorithm without one",
          Hex(8) + "  c\n",
          "",

@@ -69,14 +69,14 @@ TEST_F(DigestsBesideFileTest, GathersEveryListNamingTheFileInOrder) {
     Write("x.iso", "the file itself");
     Write("x.iso.sha256", own + "  x.iso\n");
     Write("x.iso.md5", Hex(32, '9') + "  y.iso\n");  // names another file
-    Write("SHA256SUMS", Hex(64, '8') + "  other.iso\n" + sums + " *./x.iso\n" + Hex(64, '7') +
-                            "  sub/x.iso\n");
+    Write("SHA256SUMS",
+          Hex(64, '8') + "  other.iso\n" + sums + " *./x.iso\n" + Hex(64, '7') + "  sub/x.iso\n");
     // Larger than any list read: skipped although it names the file first.
     std::string big = Hex(32, '6') + "  x.iso\n";
     big.resize(1024 * 1024 + 1, '#');
     Write("MD5SUMS", big);
-    Write("CHECKSUMS", "BLAKE2b (x.iso) = " + tagged + "\nHMAC-SHA256 (x.iso) = " + Hex(64, '5') +
-                           "\n");
+    Write("CHECKSUMS",
+          "BLAKE2b (x.iso) = " + tagged + "\nHMAC-SHA256 (x.iso) = " + Hex(64, '5') + "\n");
     Write("b.sfv", "; made by hand\r\nx.iso 0BADC0DE\r\n");
     Write("a.sfv", "other.iso 11111111\r\nX.ISO 22222222\r\n");
     Write("c.sfv", "y.iso 33333333\r\n");
@@ -118,19 +118,20 @@ TEST(DigestsNamingFile, TakesTheLinesNamingTheFileOrItsPath) {
     const std::string path = "/downloads/x.iso";
     const std::string wholeAsWritten = path;
 #endif
-    const std::string text = Hex(64, '1') + "  x.iso\r\n" +                //
-                             Hex(64, '2') + " *other.iso\r\n" +            // another file
+    const std::string text = Hex(64, '1') + "  x.iso\r\n" +      //
+                             Hex(64, '2') + " *other.iso\r\n" +  // another file
                              "SHA256 (" + wholeAsWritten + ") = " + Hex(64, '3') + "\r\n" +
-                             "MD5 (./x.iso) = " + Hex(32, '4') + "\r\n" +  //
+                             "MD5 (./x.iso) = " + Hex(32, '4') + "\r\n" +   //
                              "SHA256 (x.iso) = " + Hex(32, '5') + "\r\n" +  // wrong length
                              "HMAC-SHA256 (x.iso) = " + Hex(64, '6') + "\r\n" +
-                             "FOO (x.iso) = " + Hex(64, '7') + "\r\n" +    // unknown tag
-                             Hex(64, '8') + "  elsewhere/x.iso\r\n" +     //
+                             "FOO (x.iso) = " + Hex(64, '7') + "\r\n" +  // unknown tag
+                             Hex(64, '8') + "  elsewhere/x.iso\r\n" +    //
                              "just words\r\n" + Hex(40, 'a') + " *x.iso";
-    ExpectDigests(engine::DigestsNamingFile(text, path), {{nullptr, Hex(64, '1'), ""},
-                                                          {&digest::Sha256Algorithm, Hex(64, '3'), ""},
-                                                          {&digest::Md5Algorithm, Hex(32, '4'), ""},
-                                                          {nullptr, Hex(40, 'a'), ""}});
+    ExpectDigests(engine::DigestsNamingFile(text, path),
+                  {{nullptr, Hex(64, '1'), ""},
+                   {&digest::Sha256Algorithm, Hex(64, '3'), ""},
+                   {&digest::Md5Algorithm, Hex(32, '4'), ""},
+                   {nullptr, Hex(40, 'a'), ""}});
     EXPECT_TRUE(engine::DigestsNamingFile(Hex(64, '1') + "  x.iso", "/downloads/y.iso").empty());
     EXPECT_TRUE(engine::DigestsNamingFile(Hex(64, '1'), path).empty());  // the digest alone
 }
