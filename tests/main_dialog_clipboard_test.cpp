@@ -17,12 +17,16 @@
 
 #include "engine/other_algorithms.h"
 #include "main_window_fixture.h"
+#include "result_box_support.h"
 #include "ui/dialog.h"
 #include "ui/resource.h"
 
 namespace {
 
 using ui::MainDialog;
+using ui_test::BackgroundOf;
+using ui_test::SetClipboardText;
+using ui_test::ToolTipText;
 
 enum Row { Md5 = 0, Sha1 = 2, Sha256 = 3, Crc32 = 11 };
 constexpr int kFormatText = 1;
@@ -34,59 +38,6 @@ const std::wstring kSha256Abc = L"ba7816bf8f01cfea414140de5dae2223b00361a396177a
 std::wstring Upper(std::wstring text) {
     for (wchar_t& c : text) c = wchar_t(towupper(c));
     return text;
-}
-
-// Opens the clipboard for `owner`, waiting while another reader has it open.
-bool OpenClipboardWhenFree(HWND owner) {
-    for (int attempt = 0; attempt < 500; ++attempt) {
-        if (OpenClipboard(owner)) return true;
-        Sleep(10);
-    }
-    return false;
-}
-
-// Puts `text` on the clipboard, owned by a window of the test's own.
-void SetClipboardText(const std::wstring& text) {
-    HWND owner = CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                 nullptr, nullptr);
-    ASSERT_TRUE(OpenClipboardWhenFree(owner));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-    DestroyWindow(owner);
-}
-
-// The colour of a result box's background, right of its text.
-COLORREF BackgroundOf(HWND box) {
-    UpdateWindow(box);
-    RECT client;
-    GetClientRect(box, &client);
-    HDC dc = GetDC(box);
-    const COLORREF colour = GetPixel(dc, client.right - 3, client.bottom / 2);
-    ReleaseDC(box, dc);
-    return colour;
-}
-
-// The text the window's tooltip shows for `control`.
-std::string ToolTipText(HWND window, HWND control) {
-    HWND tips = nullptr;
-    for (HWND candidate = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr);
-         candidate != nullptr && tips == nullptr;
-         candidate = FindWindowExW(nullptr, candidate, TOOLTIPS_CLASSW, nullptr)) {
-        if (GetWindow(candidate, GW_OWNER) == window) tips = candidate;
-    }
-    if (tips == nullptr) return "(no tooltip control)";
-    wchar_t text[256] = {};
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = window;
-    tool.uId = reinterpret_cast<UINT_PTR>(control);
-    tool.lpszText = text;
-    SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
-    return ui_test::Utf8(text);
 }
 
 // Another program that reads the clipboard whenever it changes and keeps it
@@ -188,7 +139,7 @@ protected:
             SCOPED_TRACE(row);
             const bool isMarked = std::find(marked.begin(), marked.end(), row) != marked.end();
             HWND box = Item(MainDialog::kRows[row].resultId);
-            EXPECT_EQ(BackgroundOf(box) == MainDialog::kClipboardMatchColour, isMarked);
+            EXPECT_EQ(BackgroundOf(box) == MainDialog::kMatchColour, isMarked);
             EXPECT_EQ(ToolTipText(Window(), box), isMarked ? "Matches the clipboard" : "");
         }
     }
@@ -233,13 +184,13 @@ TEST_F(MainDialogClipboardTest, TheOtherRowIsMarkedLikeTheRowsAbove) {
     ui_test::PumpMessagesUntil(otherRowMarked, 3000);
     EXPECT_TRUE(dialog->ResultMatchesClipboard(MainDialog::kOtherRow));
     EXPECT_EQ(MarkedRows(), std::vector<int>{});
-    EXPECT_EQ(BackgroundOf(box), MainDialog::kClipboardMatchColour);
+    EXPECT_EQ(BackgroundOf(box), MainDialog::kMatchColour);
     EXPECT_EQ(ToolTipText(Window(), box), "Matches the clipboard");
 
     // Another algorithm empties the row and takes its mark.
     Choose(IDC_OTHER_ALGORITHM, engine::OtherAlgorithmIndex(&digest::WhirlpoolAlgorithm));
     EXPECT_FALSE(dialog->ResultMatchesClipboard(MainDialog::kOtherRow));
-    EXPECT_NE(BackgroundOf(box), MainDialog::kClipboardMatchColour);
+    EXPECT_NE(BackgroundOf(box), MainDialog::kMatchColour);
     EXPECT_EQ(ToolTipText(Window(), box), "");
 
     // A digest of a row above marks that row only.

@@ -3,9 +3,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 
+#include "engine/calculator.h"
+#include "engine/expected_digests.h"
 #include "engine/hex_decode.h"
 #include "engine/selectable.h"
 #include "message_box.h"
@@ -28,6 +31,39 @@ void RemoveSpaces(std::string& text) {
         if (c != ' ') kept += c;
     }
     text.swap(kept);
+}
+
+// The file's full path, for comparing it with the names checksum files and
+// the clipboard give; as typed when Windows cannot tell it.
+std::string FullPath(const std::string& path) {
+    const std::wstring wide = WideFromUtf8(path);
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::vector<wchar_t> full(size, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return path;
+    return Utf8FromWide(std::wstring_view(full.data(), length));
+}
+
+// The calculation, then the digests checksum files beside the file give for
+// it: read on the worker too, so that a slow folder cannot hold up the
+// window.
+BackgroundCalculation::Calculation CalculateAndLookBeside(
+    std::string path, std::shared_ptr<std::vector<engine::ExpectedDigest>> found) {
+    return [path = std::move(path), found](const engine::CalculationRequest& request,
+                                           std::vector<std::string>& results,
+                                           engine::CalculationObserver* observer) {
+        engine::Calculator calculator;
+        const int status = calculator.Run(request, results, observer);
+        if (status != engine::StatusSuccess) return status;
+        try {
+            *found = engine::DigestsBesideFile(path);
+        } catch (...) {
+            // The results show all the same, unmarked.
+            found->clear();
+        }
+        return status;
+    };
 }
 
 }  // namespace
@@ -55,7 +91,8 @@ MainDialog::MainDialog(const Profile& settings)
       smallIcon(static_cast<HICON>(LoadImageW(
           ResourceModule(), MAKEINTRESOURCEW(IDI_APPLICATION_ICON), IMAGE_ICON,
           GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED))),
-      matchBrush(CreateSolidBrush(kClipboardMatchColour)) {
+      matchBrush(CreateSolidBrush(kMatchColour)),
+      mismatchBrush(CreateSolidBrush(kMismatchColour)) {
     // Until the settings say otherwise.
     for (int row = 0; row < kRowCount; ++row) {
         algorithmChecked[row] = SelectableAlgorithms[row].tickedByDefault;
@@ -68,6 +105,7 @@ MainDialog::~MainDialog() {
     if (logoBitmap != nullptr) DeleteObject(logoBitmap);
     if (sizeGripBitmap != nullptr) DeleteObject(sizeGripBitmap);
     if (matchBrush != nullptr) DeleteObject(matchBrush);
+    if (mismatchBrush != nullptr) DeleteObject(mismatchBrush);
 }
 
 void MainDialog::DoDataExchange(DataExchange& exchange) {
@@ -84,7 +122,7 @@ void MainDialog::DoDataExchange(DataExchange& exchange) {
     exchange.ComboIndex(IDC_OTHER_ALGORITHM, otherAlgorithm);
     exchange.Text(IDC_RESULT_OTHER, otherResultText);
     // The marks follow the results the boxes show.
-    if (!exchange.Saving()) RefreshClipboardMarks();
+    if (!exchange.Saving()) RefreshMarks();
 }
 
 INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -253,6 +291,9 @@ void MainDialog::ShowSizeGrip() {
 void MainDialog::ClearResults() {
     for (std::string& text : resultText) text.clear();
     otherResultText.clear();
+    resultsFile.clear();
+    resultsPath.clear();
+    expectedBesideFile.clear();
     UpdateData(false);
 }
 
@@ -288,6 +329,22 @@ void MainDialog::FillOtherAlgorithmList() {
 
 std::string& MainDialog::ResultOfRow(int row) {
     return row == kOtherRow ? otherResultText : resultText[row];
+}
+
+const std::string& MainDialog::ResultOfRow(int row) const {
+    return row == kOtherRow ? otherResultText : resultText[row];
+}
+
+const digest::AlgorithmDescription& MainDialog::AlgorithmOfRow(int row) const {
+    return row == kOtherRow ? OtherAlgorithm() : *SelectableAlgorithms[row].algorithm;
+}
+
+std::vector<ShownDigest> MainDialog::ShownDigests() const {
+    std::vector<ShownDigest> digests;
+    for (int row = 0; row <= kOtherRow; ++row) {
+        if (!ResultOfRow(row).empty()) digests.push_back({&AlgorithmOfRow(row), ResultOfRow(row)});
+    }
+    return digests;
 }
 
 int MainDialog::ResultBoxOfRow(int row) {
@@ -419,8 +476,15 @@ void MainDialog::OnOK() {
     if (otherChecked) request.other = &OtherAlgorithm();
     const std::size_t expectedResults = kRowCount + (otherChecked ? 1 : 0);
 
+    // Plain digests of a file are compared with the checksum files beside it.
+    const bool file = request.dataFormat == engine::DataFile;
+    const std::string fullPath = file ? FullPath(dataText) : std::string();
+    auto besideFile = std::make_shared<std::vector<engine::ExpectedDigest>>();
+    BackgroundCalculation::Calculation calculation;
+    if (file && !hmacChecked) calculation = CalculateAndLookBeside(fullPath, besideFile);
+
     std::vector<std::string> results;
-    const int status = Calculate(std::move(request), results);
+    const int status = Calculate(std::move(request), results, std::move(calculation));
     if (closeRequested) {
         OnCancel();
         return;
@@ -433,6 +497,10 @@ void MainDialog::OnOK() {
         }
         for (int row = 0; row < kRowCount; ++row) resultText[row] = results[row];
         otherResultText = otherChecked ? results[kOtherRow] : std::string();
+        resultsFile = file ? dataText : std::string();
+        resultsPath = fullPath;
+        resultsKeyed = hmacChecked;
+        expectedBesideFile = std::move(*besideFile);
         ReadClipboard();
         // Also shows the data and key as they were digested.
         UpdateData(false);

@@ -21,6 +21,8 @@
 #include "engine/other_algorithms.h"
 #include "profile.h"
 #include "resource.h"
+#include "result_marks.h"
+#include "saved_checksums.h"
 #include "taskbar_progress.h"
 #include "wait_cursor.h"
 
@@ -40,9 +42,11 @@ public:
     // list (engine::OtherAlgorithms). As a row number, it follows the others.
     static constexpr int kOtherRow = kRowCount;
     static constexpr int kOtherAlgorithmCount = int(engine::OtherAlgorithms.size());
-    // The background of a result box that matches the clipboard: a clear,
-    // light green under the black digits.
-    static constexpr COLORREF kClipboardMatchColour = RGB(192, 240, 192);
+    // The backgrounds of a result box that matches an expected digest (a
+    // checksum file's or the clipboard's) and of one that does not: a clear,
+    // light green and a light red under the black digits.
+    static constexpr COLORREF kMatchColour = RGB(192, 240, 192);
+    static constexpr COLORREF kMismatchColour = RGB(255, 200, 200);
 
     // `profile` holds the settings; it must outlive the dialog.
     explicit MainDialog(const Profile& profile);
@@ -88,9 +92,19 @@ public:
     // Whether a calculation runs; the controls that cannot act meanwhile are
     // disabled and the keyboard input is held back.
     bool Calculating() const { return calculation != nullptr; }
-    // Whether the result box of `row` (kOtherRow included) is marked as
-    // matching the clipboard.
-    bool ResultMatchesClipboard(int row) const { return matchesClipboard[row]; }
+    // The mark of the result box of `row` (kOtherRow included), and the
+    // tooltip that explains it ("Matches SHA256SUMS", "Does not match the
+    // clipboard"; empty when unmarked).
+    const ResultMark& MarkOfResult(int row) const { return marks[row]; }
+    std::string MarkText(int row) const;
+    // Whether the box of `row` is marked as matching the clipboard.
+    bool ResultMatchesClipboard(int row) const {
+        return marks[row].kind == ResultMark::Kind::Match && marks[row].source.empty();
+    }
+    // Writes the checksum file of the digests shown for the file to `path`
+    // (UTF-8), as "Save checksum file..." does once its dialog has given the
+    // path; a failure is reported in a message and gives false.
+    bool SaveChecksumFileTo(const std::string& path);
 
 protected:
     void DoDataExchange(DataExchange& exchange) override;
@@ -118,6 +132,9 @@ private:
     void OnVerifyChecksumFile();
     void OnSaveChecksumFile();
     void OnCreateFolderChecksums();
+    // Whether digests are shown for the file the data box names; otherwise
+    // the message.
+    bool CanSaveChecksumFile();
     void EnableToolTips();
     void CaptureLayout();
     void ApplyLayout();
@@ -138,7 +155,8 @@ private:
 
     // The request on a worker thread, with the window answering meanwhile;
     // the engine's status, or StatusCancelled when it was stopped.
-    int Calculate(engine::CalculationRequest request, std::vector<std::string>& results);
+    int Calculate(engine::CalculationRequest request, std::vector<std::string>& results,
+                  BackgroundCalculation::Calculation calculation = nullptr);
     // Drops the window's input while a calculation runs, but for Escape, F1,
     // the Help and Close buttons and the ways of closing the window; true
     // when `message` is consumed.
@@ -158,8 +176,9 @@ private:
     void PlaceProgressBar();
     void HideProgress();
 
-    // The clipboard match: the clipboard's text, and the result boxes whose
-    // text it stands for, drawn green with a tooltip.
+    // The marks: the result boxes that match or differ from an expected
+    // digest (checksum files beside the file, the clipboard's text), drawn
+    // green or red with a tooltip.
     void ListenToClipboard();
     void StopListeningToClipboard();
     // Reads the clipboard's text; while another program holds the clipboard
@@ -167,7 +186,7 @@ private:
     void ReadClipboard();
     void OnClipboardChanged();
     void RetryClipboard();
-    void RefreshClipboardMarks();
+    void RefreshMarks();
     INT_PTR ColourResultBox(HDC dc, HWND box);
     bool AnswerMatchToolTip(NMHDR* notification);
 
@@ -176,8 +195,12 @@ private:
     void OnOtherClicked();
     void OnOtherAlgorithmChosen();
     void FillOtherAlgorithmList();
+    // The digests shown, in the window's row order, for a checksum file.
+    std::vector<ShownDigest> ShownDigests() const;
+    const digest::AlgorithmDescription& AlgorithmOfRow(int row) const;
     // The result text and the result box of any row, kOtherRow included.
     std::string& ResultOfRow(int row);
+    const std::string& ResultOfRow(int row) const;
     static int ResultBoxOfRow(int row);
     void OnDataFormatChosen();
     void OnKeyFormatChosen();
@@ -221,8 +244,20 @@ private:
     // Reads of a busy clipboard done since it was first found busy; none
     // while no read is pending.
     int clipboardRetries = 0;
-    std::array<bool, kRowCount + 1> matchesClipboard{};  // the other row's last
+    std::array<ResultMark, kRowCount + 1> marks{};  // the other row's last
     HBRUSH matchBrush;
+    HBRUSH mismatchBrush;
+    std::wstring toolTipText;  // the mark's tooltip, while the tooltip shows it
+
+    // What the results shown were calculated from: for a file the data box's
+    // text and the full path (both empty for a text or hex data), and
+    // whether with HMAC.
+    std::string resultsFile;
+    std::string resultsPath;
+    bool resultsKeyed = false;
+    // For plain digests of a file, the digests checksum files beside it give
+    // (read by the worker after the calculation).
+    std::vector<engine::ExpectedDigest> expectedBesideFile;
 };
 
 }  // namespace ui

@@ -63,8 +63,10 @@ void ShowProgressValue(HWND bar, int permille) {
 
 }  // namespace
 
-int MainDialog::Calculate(engine::CalculationRequest request, std::vector<std::string>& results) {
-    calculation = std::make_unique<BackgroundCalculation>(Window(), std::move(request));
+int MainDialog::Calculate(engine::CalculationRequest request, std::vector<std::string>& results,
+                          BackgroundCalculation::Calculation how) {
+    calculation =
+        std::make_unique<BackgroundCalculation>(Window(), std::move(request), std::move(how));
     const std::vector<MSG> typedAhead = TakeQueuedKeys();
     stopRequested = false;
     closeRequested = false;

@@ -4,16 +4,54 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "message_box.h"
+#include "resource.h"
 #include "unicode_text.h"
 #include "verify_dialog.h"
 
 namespace ui {
 
+namespace {
+
+// Room for the longest path Windows has.
+constexpr DWORD kLongestPath = 32768;
+
+// `format` with its "%s" replaced by `value`.
+std::string Formatted(unsigned format, const std::string& value) {
+    std::string text = LoadResourceString(format);
+    const std::size_t place = text.find("%s");
+    if (place != std::string::npos) text.replace(place, 2, value);
+    return text;
+}
+
+// The save dialog's list of types: "TEXT (*.ext)", "*.ext" pairs, ending with
+// an empty item.
+void AddFileType(std::wstring& filter, const std::string& text, const std::string& extension) {
+    const std::wstring pattern = L"*." + WideFromUtf8(extension);
+    filter += WideFromUtf8(text) + L" (" + pattern + L")";
+    filter += L'\0';
+    filter += pattern;
+    filter += L'\0';
+}
+
+// Writes `content` to a new file at `path`, replacing any there.
+bool WriteWholeFile(const std::string& path, const std::string& content) {
+    HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool wrote = WriteFile(file, content.data(), DWORD(content.size()), &written, nullptr) &&
+                       written == content.size();
+    const bool closed = CloseHandle(file) != FALSE;
+    return wrote && closed;
+}
+
+}  // namespace
+
 void MainDialog::OnVerifyChecksumFile() {
-    constexpr DWORD kLongestPath = 32768;
     std::vector<wchar_t> path(kLongestPath, L'\0');
     const std::wstring title = WideFromUtf8(LoadResourceString(IDS_VERIFY_OPEN_TITLE));
     OPENFILENAMEW request{};
@@ -32,7 +70,60 @@ void MainDialog::OnVerifyChecksumFile() {
     RunVerifyDialog(Window(), profile, Utf8FromWide(path.data()));
 }
 
-void MainDialog::OnSaveChecksumFile() {}
+// Only the digests shown for the file now named in the data box are saved.
+void MainDialog::OnSaveChecksumFile() {
+    UpdateData(true);
+    if (!CanSaveChecksumFile()) return;
+    const std::vector<ShownDigest> digests = ShownDigests();
+    const std::string extension = ProposedExtension(digests, resultsKeyed);
+    std::wstring filter;
+    if (extension != kTaggedChecksumsExtension) {
+        AddFileType(filter, Formatted(IDS_CHECKSUM_FILE_TYPE, digests[0].algorithm->name),
+                    extension);
+    }
+    AddFileType(filter, LoadResourceString(IDS_SEVERAL_ALGORITHMS_TYPE),
+                kTaggedChecksumsExtension);
+    AddFileType(filter, LoadResourceString(IDS_ALL_FILES_TYPE), "*");
+    filter += L'\0';
+
+    // FILE.<ext> beside the file.
+    const std::wstring proposed = WideFromUtf8(resultsPath + "." + extension);
+    std::vector<wchar_t> path(kLongestPath, L'\0');
+    proposed.copy(path.data(), std::min<std::size_t>(proposed.size(), kLongestPath - 1));
+    const std::wstring defaultExtension = WideFromUtf8(extension);
+    const std::wstring title = WideFromUtf8(LoadResourceString(IDS_SAVE_CHECKSUMS_TITLE));
+    OPENFILENAMEW request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = Window();
+    request.lpstrFilter = filter.c_str();
+    request.lpstrFile = path.data();
+    request.nMaxFile = kLongestPath;
+    request.lpstrTitle = title.c_str();
+    request.lpstrDefExt = defaultExtension.c_str();
+    request.Flags =
+        OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+    if (!GetSaveFileNameW(&request)) return;
+    SaveChecksumFileTo(Utf8FromWide(path.data()));
+}
+
+bool MainDialog::CanSaveChecksumFile() {
+    if (!resultsPath.empty() && resultsFile == dataText && !ShownDigests().empty()) return true;
+    ShowMessage(IDS_CALCULATE_FILE_FIRST);
+    return false;
+}
+
+bool MainDialog::SaveChecksumFileTo(const std::string& path) {
+    if (!CanSaveChecksumFile()) return false;
+    const std::vector<ShownDigest> digests = ShownDigests();
+    const std::string name = NameInChecksumFile(resultsPath, path);
+    const bool tagged = WritesTaggedLines(digests, resultsKeyed, path);
+    if (!WriteWholeFile(path, ChecksumFileText(digests, name, tagged, resultsKeyed))) {
+        ui::ShowMessage(Window(), IDS_CHECKSUM_FILE_NOT_WRITTEN,
+                        Formatted(IDS_CHECKSUM_FILE_NOT_WRITTEN, "\"" + path + "\""));
+        return false;
+    }
+    return true;
+}
 
 void MainDialog::OnCreateFolderChecksums() {}
 

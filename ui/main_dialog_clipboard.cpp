@@ -1,11 +1,13 @@
-// The clipboard match: whenever results are shown and whenever the clipboard
-// changes, a result box whose digest the clipboard's text stands for is drawn
-// on a green background and explains itself in a tooltip.
+// The marks: whenever results are shown and whenever the clipboard changes, a
+// result box whose digest a checksum file beside the file or the clipboard's
+// text gives is drawn on a green background, one they give another digest
+// for on a red one, and each explains itself in a tooltip.
 #include "main_dialog.h"
 
 #include <optional>
 
-#include "clipboard_match.h"
+#include "engine/expected_digests.h"
+#include "message_box.h"
 #include "resource.h"
 #include "tool_tips.h"
 #include "unicode_text.h"
@@ -80,7 +82,7 @@ void MainDialog::OnClipboardChanged() {
     // The text read last is gone: until the new one is read, nothing is
     // marked.
     if (clipboardRetries > 0) clipboardText.clear();
-    RefreshClipboardMarks();
+    RefreshMarks();
 }
 
 void MainDialog::RetryClipboard() {
@@ -88,30 +90,59 @@ void MainDialog::RetryClipboard() {
         SetTimer(Window(), kClipboardTimer, kSlowRetryMilliseconds, nullptr);
     }
     ReadClipboard();
-    RefreshClipboardMarks();
+    RefreshMarks();
 }
 
-void MainDialog::RefreshClipboardMarks() {
+void MainDialog::RefreshMarks() {
+    std::vector<ShownResult> shown;
     for (int row = 0; row <= kOtherRow; ++row) {
-        const bool matches = MatchesClipboard(ResultOfRow(row), clipboardText);
-        if (matches == matchesClipboard[row]) continue;
-        matchesClipboard[row] = matches;
+        shown.push_back({&AlgorithmOfRow(row), ResultOfRow(row)});
+    }
+    MarkSources sources;
+    sources.plainFileDigests = !resultsPath.empty() && !resultsKeyed;
+    if (sources.plainFileDigests) {
+        sources.besideFile = expectedBesideFile;
+        sources.namingFile = engine::DigestsNamingFile(clipboardText, resultsPath);
+    }
+    sources.clipboard = clipboardText;
+    const std::vector<ResultMark> judged = JudgeResults(shown, sources);
+    for (int row = 0; row <= kOtherRow; ++row) {
+        if (judged[row] == marks[row]) continue;
+        marks[row] = judged[row];
         InvalidateRect(Item(ResultBoxOfRow(row)), nullptr, TRUE);
     }
+}
+
+std::string MainDialog::MarkText(int row) const {
+    const ResultMark& mark = marks[row];
+    if (mark.kind == ResultMark::Kind::None) return std::string();
+    if (mark.kind == ResultMark::Kind::Match && mark.source.empty()) {
+        return LoadResourceString(IDS_MATCHES_CLIPBOARD);
+    }
+    const bool match = mark.kind == ResultMark::Kind::Match;
+    std::string text = LoadResourceString(match ? IDS_MATCHES_FILE : IDS_DOES_NOT_MATCH);
+    const std::size_t place = text.find("%s");
+    if (place != std::string::npos) {
+        text.replace(place, 2,
+                     mark.source.empty() ? LoadResourceString(IDS_THE_CLIPBOARD) : mark.source);
+    }
+    return text;
 }
 
 // Read-only edits ask for their colours with WM_CTLCOLORSTATIC.
 INT_PTR MainDialog::ColourResultBox(HDC dc, HWND box) {
     const int row = RowOfResultBox(GetDlgCtrlID(box));
-    if (row < 0 || !matchesClipboard[row]) return FALSE;
-    SetBkColor(dc, kClipboardMatchColour);
-    return reinterpret_cast<INT_PTR>(matchBrush);
+    if (row < 0 || marks[row].kind == ResultMark::Kind::None) return FALSE;
+    const bool match = marks[row].kind == ResultMark::Kind::Match;
+    SetBkColor(dc, match ? kMatchColour : kMismatchColour);
+    return reinterpret_cast<INT_PTR>(match ? matchBrush : mismatchBrush);
 }
 
 bool MainDialog::AnswerMatchToolTip(NMHDR* notification) {
     const int row = RowOfResultBox(RequestedToolControlId(notification));
-    if (row < 0 || !matchesClipboard[row]) return false;
-    AnswerToolTipText(notification, IDS_MATCHES_CLIPBOARD);
+    if (row < 0 || marks[row].kind == ResultMark::Kind::None) return false;
+    toolTipText = WideFromUtf8(MarkText(row));
+    AnswerToolTipText(notification, toolTipText);
     return true;
 }
 

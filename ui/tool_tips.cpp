@@ -64,4 +64,21 @@ void AnswerToolTipText(NMHDR* notification, unsigned stringId) {
     }
 }
 
+void AnswerToolTipText(NMHDR* notification, const std::wstring& text) {
+    if (notification->code == TTN_GETDISPINFOA) {
+        auto* request = reinterpret_cast<NMTTDISPINFOA*>(notification);
+        const int size = int(sizeof request->szText);
+        if (WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, request->szText, size, nullptr,
+                                nullptr) == 0) {
+            request->szText[size - 1] = '\0';
+        }
+        request->lpszText = request->szText;
+        request->hinst = nullptr;
+    } else if (notification->code == TTN_GETDISPINFOW) {
+        auto* request = reinterpret_cast<NMTTDISPINFOW*>(notification);
+        request->lpszText = const_cast<wchar_t*>(text.c_str());
+        request->hinst = nullptr;
+    }
+}
+
 }  // namespace ui

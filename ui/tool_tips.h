@@ -3,6 +3,8 @@
 #ifndef QUANDREL_UI_TOOL_TIPS_H
 #define QUANDREL_UI_TOOL_TIPS_H
 
+#include <string>
+
 #include "win32.h"
 
 namespace ui {
@@ -26,6 +28,9 @@ bool AnswerToolTipText(NMHDR* notification);
 int RequestedToolControlId(const NMHDR* notification);
 // Answers a tooltip's request for text with string `stringId`.
 void AnswerToolTipText(NMHDR* notification, unsigned stringId);
+// Answers it with `text`, which must stay as it is until the next request
+// (a tooltip asking in the ANSI character set gets at most 79 characters).
+void AnswerToolTipText(NMHDR* notification, const std::wstring& text);
 
 }  // namespace ui
 

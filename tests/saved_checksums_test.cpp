@@ -1,0 +1,112 @@
+// The checksum file the window saves: the name it gives the file, its lines,
+// and, where coreutils is at hand, sha256sum and cksum reading it back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ui/saved_checksums.h"
+
+namespace {
+
+const std::string kMd5Abc = "900150983cd24fb0d6963f7d28e17f72";
+const std::string kSha1Abc = "a9993e364706816aba3e25717850c26c9cd0d89d";
+const std::string kSha256Abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+const std::string kCrc32Abc = "352441c2";
+
+TEST(SavedChecksums, TheFileIsNamedRelativeToTheChecksumFile) {
+    struct Case {
+        const char* file;
+        const char* checksums;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"C:\\data\\x.iso", "C:\\data\\x.iso.sha256", "x.iso"},
+        {"C:\\Data\\x.iso", "c:\\DATA\\SHA256SUMS", "x.iso"},
+        {"C:/data/x.iso", "C:\\data\\x.hash", "x.iso"},
+        {"C:\\data\\sub\\deeper\\x.iso", "C:\\data\\x.hash", "sub/deeper/x.iso"},
+        {"C:\\data\\x.iso", "C:\\data\\sub\\x.hash", "C:\\data\\x.iso"},
+        {"C:\\data2\\x.iso", "C:\\data\\x.hash", "C:\\data2\\x.iso"},
+        {"D:\\data\\x.iso", "C:\\data\\x.hash", "D:\\data\\x.iso"},
+        {"\\\\server\\share\\x.iso", "C:\\x.hash", "\\\\server\\share\\x.iso"},
+        {"C:\\x.iso", "C:\\x.sha256", "x.iso"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " in " + c.checksums);
+        EXPECT_EQ(ui::NameInChecksumFile(c.file, c.checksums), c.name);
+    }
+}
+
+TEST(SavedChecksums, OneDigestGetsItsOwnLineSeveralOrHmacsTaggedLines) {
+    const ui::ShownDigest md5{&digest::Md5Algorithm, kMd5Abc};
+    const ui::ShownDigest sha256{&digest::Sha256Algorithm, kSha256Abc};
+    const ui::ShownDigest crc32{&digest::Crc32Algorithm, kCrc32Abc};
+    struct Case {
+        const char* name;
+        std::vector<ui::ShownDigest> digests;
+        bool hmac;
+        const char* path;
+        const char* extension;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"SHA-256", {sha256}, false, "C:\\x.sha256", "sha256", kSha256Abc + "  a b.txt\n"},
+        {"MD5", {md5}, false, "C:\\x.md5", "md5", kMd5Abc + "  a b.txt\n"},
+        {"CRC-32", {crc32}, false, "C:\\x.sfv", "sfv", "a b.txt 352441C2\n"},
+        {"one digest in a .hash file", {sha256}, false, "C:\\x.HASH", "sha256",
+         "SHA256 (a b.txt) = " + kSha256Abc + "\n"},
+        {"several, in the given order", {sha256, md5, crc32}, false, "C:\\x.hash", "hash",
+         "SHA256 (a b.txt) = " + kSha256Abc + "\nMD5 (a b.txt) = " + kMd5Abc +
+             "\nCRC32 (a b.txt) = " + kCrc32Abc + "\n"},
+        {"one HMAC", {md5}, true, "C:\\x.md5", "hash", "HMAC-MD5 (a b.txt) = " + kMd5Abc + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ui::ProposedExtension(c.digests, c.hmac), c.extension);
+        const bool tagged = ui::WritesTaggedLines(c.digests, c.hmac, c.path);
+        EXPECT_EQ(ui::ChecksumFileText(c.digests, "a b.txt", tagged, c.hmac), c.text);
+    }
+}
+
+#ifndef _WIN32
+// Whether the shell finds `tool`.
+bool HasTool(const std::string& tool) {
+    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(SavedChecksums, CoreutilsReadsTheSavedFilesBack) {
+    if (!HasTool("sha256sum") || !HasTool("cksum")) GTEST_SKIP() << "coreutils not found";
+    char folderTemplate[] = "/tmp/quandrel-saved-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+    WriteText(folder + "/abc.txt", "abc");
+    const std::string checksumFile = folder + "/abc.txt.sha256";
+    const std::string hashFile = folder + "/sums.hash";
+    const std::vector<ui::ShownDigest> one = {{&digest::Sha256Algorithm, kSha256Abc}};
+    const std::vector<ui::ShownDigest> several = {{&digest::Md5Algorithm, kMd5Abc},
+                                                  {&digest::Sha1Algorithm, kSha1Abc},
+                                                  {&digest::Sha256Algorithm, kSha256Abc}};
+    WriteText(checksumFile, ui::ChecksumFileText(one, "abc.txt", false, false));
+    WriteText(hashFile, ui::ChecksumFileText(several, "abc.txt", true, false));
+    const std::string inFolder = "cd '" + folder + "' && ";
+    EXPECT_EQ(std::system((inFolder + "sha256sum -c --strict --quiet abc.txt.sha256").c_str()), 0);
+    EXPECT_EQ(std::system((inFolder + "cksum -c --strict --quiet sums.hash").c_str()), 0);
+    // A changed file fails both.
+    WriteText(folder + "/abc.txt", "abd");
+    EXPECT_NE(std::system((inFolder + "sha256sum -c --status abc.txt.sha256").c_str()), 0);
+    EXPECT_NE(std::system((inFolder + "cksum -c --status sums.hash").c_str()), 0);
+    for (const std::string& file : {folder + "/abc.txt", checksumFile, hashFile}) {
+        std::remove(file.c_str());
+    }
+    std::remove(folder.c_str());
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,46 @@
+// The checksum file the window saves for the digests it shows: its lines,
+// the name it gives the file and the name it proposes for itself. Plain text
+// work, without Windows.
+#ifndef QUANDREL_UI_SAVED_CHECKSUMS_H
+#define QUANDREL_UI_SAVED_CHECKSUMS_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "digest/digest.h"
+
+namespace ui {
+
+// The extension of a file with tagged lines of any algorithms.
+inline constexpr char kTaggedChecksumsExtension[] = "hash";
+
+struct ShownDigest {
+    const digest::AlgorithmDescription* algorithm;
+    std::string hex;
+};
+
+// How the file names the digested file, both given as full Windows paths
+// (either separator): its name when both are in one folder, a relative path
+// with '/' when it lies below the checksum file's folder, its full path
+// otherwise. Folders compare as Windows compares names: in any letter case.
+std::string NameInChecksumFile(std::string_view filePath, std::string_view checksumFilePath);
+
+// Whether the file gets tagged lines ("TAG (NAME) = HEX"): for several
+// digests, for HMACs, or when its name ends in ".hash".
+bool WritesTaggedLines(const std::vector<ShownDigest>& digests, bool hmac,
+                       std::string_view checksumFilePath);
+
+// The file's text in UTF-8 with "\n" line ends: for one digest the line of
+// its algorithm's checksum file (GNU, or .sfv for CRC-32), else one tagged
+// line per digest in the given order, with "HMAC-" before each tag for HMACs.
+std::string ChecksumFileText(const std::vector<ShownDigest>& digests, std::string_view name,
+                             bool tagged, bool hmac);
+
+// The extension proposed for the file, without the dot: the algorithm's
+// checksum-file extension for one plain digest, "hash" otherwise.
+std::string ProposedExtension(const std::vector<ShownDigest>& digests, bool hmac);
+
+}  // namespace ui
+
+#endif
