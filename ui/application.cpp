@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "folder_checksums_dialog.h"
 #include "main_dialog.h"
 #include "unicode_text.h"
 
@@ -81,6 +82,12 @@ bool Application::InitInstance(const std::vector<std::string>& arguments) {
     InitCommonControlsEx(&controls);
     SetProfileLocation(kMakerName);
 
+    if (!request.folderPath.empty()) {
+        FolderChecksumsDialog folderDialog(profile, FolderChecksumsDialog::VerifyList());
+        folderDialog.folderPath = request.folderPath;
+        folderDialog.DoModal();
+        return false;
+    }
     MainDialog dialog(profile);
     dialog.dataText = request.path;
     dialog.DoModal();

@@ -118,6 +118,9 @@ private:
     void OnVerifyChecksumFile();
     void OnSaveChecksumFile();
     void OnCreateFolderChecksums();
+    // The dialog that makes a checksum file for a folder, with `folder` (UTF-8)
+    // filled in when given.
+    void OpenFolderChecksums(const std::string& folder);
     void EnableToolTips();
     void CaptureLayout();
     void ApplyLayout();

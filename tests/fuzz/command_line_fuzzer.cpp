@@ -1,7 +1,9 @@
 // The command line: any list of arguments must ask for what the rules say.
 // Exactly one argument "/install" or "/uninstall" (case-sensitive) removes
 // the settings; exactly one argument not starting with '/' is a file to
-// digest at once, unchanged; anything else is a normal start.
+// digest at once, unchanged, unless it names an existing folder; "/folder"
+// and one more argument, or one argument naming an existing folder, is a
+// folder to make a checksum file for; anything else is a normal start.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -9,13 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/folders.h"
 #include "fuzz_support.h"
 #include "ui/command_line.h"
 
 namespace {
 
 const char* const kNearMisses[] = {"/install", "/uninstall", "/INSTALL",  "/Uninstall", "/",
-                                   "install",  "/install ",  " /install", "",           "/help"};
+                                   "install",  "/install ",  " /install", "",           "/help",
+                                   "/folder",  ".",          "/FOLDER"};
 
 std::string Argument(FuzzedDataProvider& input) {
     std::string argument = input.ConsumeRandomLengthString(64);
@@ -40,15 +44,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bool remove = false;
     std::string path;
+    std::string folder;
+    if (arguments.size() == 2 && arguments[0] == "/folder") folder = arguments[1];
     if (arguments.size() == 1) {
         const std::string& only = arguments[0];
         remove = only == "/install" || only == "/uninstall";
-        if (only.substr(0, 1) != "/") path = only;
+        if (only.substr(0, 1) != "/") {
+            const bool isFolder =
+                !only.empty() && engine::KindOf(only) == engine::PathKind::Directory;
+            (isFolder ? folder : path) = only;
+        }
     }
     const ui::StartRequest request = ui::ParseCommandLine(arguments);
     std::string shown = std::to_string(arguments.size()) + " arguments:";
     for (const std::string& a : arguments) shown += " \"" + a + '"';
     FUZZ_CHECK(request.removeSettings == remove, shown);
     FUZZ_CHECK(request.path == path, shown);
+    FUZZ_CHECK(request.folderPath == folder, shown);
     return 0;
 }
