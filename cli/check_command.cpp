@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "engine/algorithm_names.h"
 #include "engine/checksum_line.h"
+#include "engine/folders.h"
 #include "engine/hasher.h"
 #include "format.h"
 #include "messages.h"
@@ -201,7 +202,7 @@ private:
         const bool read = opened == engine::StatusSuccess &&
                           DigestInput(input, pendingName_, digests, progress_);
         std::string reason = input.Error().reason;
-        if (opened != engine::StatusSuccess && KindOf(pendingName_) == PathKind::Directory) {
+        if (opened != engine::StatusSuccess && engine::KindOf(pendingName_) == engine::PathKind::Directory) {
             reason = "Is a directory";
         }
         for (std::size_t i = 0; i < pending_.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "format.h"
 #include "engine/digest_stream.h"
+#include "engine/folders.h"
 #include "engine/parallel_pass.h"
 #include "messages.h"
 #include "ordered_work.h"
@@ -44,7 +45,7 @@ private:
             Digest(name, input);
             return;
         }
-        if (mayBeDirectory && KindOf(name) == PathKind::Directory) {
+        if (mayBeDirectory && engine::KindOf(name) == engine::PathKind::Directory) {
             if (options_.recursive) {
                 Tree(name);
             } else {

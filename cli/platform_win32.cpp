@@ -9,27 +9,9 @@
 
 namespace cli {
 
-using engine::Utf8FromWide;
 using engine::WideFromUtf8;
 
 namespace {
-
-// The same words the POSIX build prints, so messages read alike.
-FileError ErrorFrom(DWORD code) {
-    switch (code) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_NAME:
-            return {"No such file or directory", true};
-        case ERROR_ACCESS_DENIED:
-            return {"Permission denied", false};
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
-            return {"The file is in use by another program", false};
-        default:
-            return {"Input/output error (Windows error " + std::to_string(code) + ")", false};
-    }
-}
 
 HANDLE StandardHandle(Stream stream) {
     return GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
@@ -38,60 +20,6 @@ HANDLE StandardHandle(Stream stream) {
 FILE* StandardFile(Stream stream) { return stream == Stream::Out ? stdout : stderr; }
 
 }  // namespace
-
-PathKind KindOf(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
-    return attributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::Directory : PathKind::File;
-}
-
-bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>* entries,
-                   FileError* error) {
-    // "C:" is the current folder of drive C, where "C:\" would be its root.
-    const char last = path.empty() ? '\\' : path.back();
-    const bool takesNameDirectly = last == '\\' || last == '/' || (path.size() == 2 && last == ':');
-    WIN32_FIND_DATAW found;
-    const HANDLE search =
-        FindFirstFileW(WideFromUtf8(path + (takesNameDirectly ? "*" : "\\*")).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        const DWORD code = GetLastError();
-        if (code == ERROR_FILE_NOT_FOUND) return true;  // nothing inside
-        *error = ErrorFrom(code);
-        return false;
-    }
-    do {
-        const std::string name = Utf8FromWide(found.cFileName);
-        if (name == "." || name == "..") continue;
-        // Junctions and symbolic links to folders are reparse points.
-        EntryKind kind = EntryKind::File;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            kind = found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT
-                       ? EntryKind::LinkToDirectory
-                       : EntryKind::Directory;
-        }
-        entries->push_back({name, kind});
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return true;
-}
-
-bool IdentifyDirectory(const std::string& path, DirectoryId* id) {
-    // Backup semantics open a folder; the handle follows links to where they lead.
-    const HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), 0,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION information;
-    const bool known = GetFileInformationByHandle(h, &information) &&
-                       (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-    CloseHandle(h);
-    if (!known) return false;
-    id->volume = information.dwVolumeSerialNumber;
-    id->index = std::uint64_t(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
-    return true;
-}
-
-std::string_view PathSeparators() { return "\\/"; }
 
 int TerminalColumns(Stream stream) {
     CONSOLE_SCREEN_BUFFER_INFO information;

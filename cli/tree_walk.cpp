@@ -4,11 +4,16 @@
 #include <set>
 #include <vector>
 
-#include "platform.h"
+#include "engine/folders.h"
 
 namespace cli {
 
 namespace {
+
+using engine::DirectoryEntry;
+using engine::DirectoryId;
+using engine::EntryKind;
+using engine::PathSeparators;
 
 class Walker {
 public:
@@ -17,7 +22,7 @@ public:
 
     void Enter(const std::string& folder, bool throughLink) {
         DirectoryId id;
-        const bool known = IdentifyDirectory(folder, &id);
+        const bool known = engine::IdentifyDirectory(folder, &id);
         if (known) {
             if (std::find(down_.begin(), down_.end(), id) != down_.end()) {
                 visitor_.skipped(folder, "leads back to a folder above it, not followed");
@@ -37,9 +42,9 @@ public:
 private:
     void List(const std::string& folder) {
         std::vector<DirectoryEntry> entries;
-        FileError error;
-        if (!ListDirectory(folder, &entries, &error)) {
-            visitor_.failed(folder, error.reason);
+        std::string reason;
+        if (!engine::ListDirectory(folder, &entries, &reason)) {
+            visitor_.failed(folder, reason);
             return;
         }
         std::sort(entries.begin(), entries.end(),

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/folders.h"
 #include "engine/text_encoding.h"
 #include "platform.h"
 #include "wildcards.h"
@@ -34,15 +35,15 @@ bool FolderHasWildcards(std::string_view folder) {
 // or has wildcards itself (only the last name is expanded).
 std::vector<std::string> Matches(const std::string& operand, std::size_t nameStart) {
     const std::string folder = operand.substr(0, nameStart);
-    std::vector<DirectoryEntry> entries;
-    FileError error;
+    std::vector<engine::DirectoryEntry> entries;
+    std::string reason;
     if (FolderHasWildcards(folder) ||
-        !ListDirectory(folder.empty() ? "." : folder, &entries, &error)) {
+        !ListDirectory(folder.empty() ? "." : folder, &entries, &reason)) {
         return {};
     }
     const std::string pattern = Utf8FromWide(UpperCase(operand.substr(nameStart)));
     std::vector<std::pair<std::wstring, std::string>> found;  // sort key, name
-    for (const DirectoryEntry& entry : entries) {
+    for (const engine::DirectoryEntry& entry : entries) {
         std::wstring key = UpperCase(entry.name);
         if (MatchesWildcards(pattern, Utf8FromWide(key))) {
             found.emplace_back(std::move(key), folder + entry.name);
