@@ -137,7 +137,8 @@ private:
         visitor.failed = problem;
         visitor.skipped = problem;
         // Told after each folder: the walk itself may take a while.
-        WalkTree(folder, visitor, [this] { return Tell(); });
+        visitor.keepGoing = [this] { return Tell(); };
+        WalkTree(folder, visitor);
     }
 
     void Digest(const Found& found) {
