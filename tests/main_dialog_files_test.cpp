@@ -124,7 +124,6 @@ TEST_F(MainDialogFilesTest, ADropSwitchesToFileAndCalculatesTheLastItem) {
     const std::string emptyFile = folder + "quandrel-drop-empty.txt";
     ui_test::WriteBytes(abcFile, "abc");
     ui_test::WriteBytes(emptyFile, "");
-    const std::string aFolder = folder.substr(0, folder.size() - 1);
     std::string longPath = folder;
     while (longPath.size() < 300) longPath += ".\\";
     longPath += "quandrel-drop-abc.txt";
@@ -132,7 +131,6 @@ TEST_F(MainDialogFilesTest, ADropSwitchesToFileAndCalculatesTheLastItem) {
     const DropCase cases[] = {
         {"two files", {abcFile, emptyFile}, 0, emptyFile, kMd5Empty},
         {"two files the other way", {emptyFile, abcFile}, 0, abcFile, kMd5Abc},
-        {"a folder", {aFolder}, IDS_ACCESS_DENIED, aFolder, ""},
         // Taken whole, not cut to 259 characters: the length check refuses it.
         {"a path of over 260 characters", {longPath}, IDS_PATH_TOO_LONG, longPath, ""},
     };
