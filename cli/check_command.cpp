@@ -4,7 +4,7 @@
 
 #include "commands.h"
 #include "engine/algorithm_names.h"
-#include "engine/checksum_line.h"
+#include "engine/checksum_list.h"
 #include "engine/folders.h"
 #include "engine/hasher.h"
 #include "format.h"
@@ -15,7 +15,6 @@ namespace cli {
 
 namespace {
 
-using engine::ChecksumLine;
 using Algorithm = digest::AlgorithmDescription;
 
 std::string Plural(int count, const char* one, const char* many) {
@@ -59,44 +58,25 @@ public:
         tally_ = Tally{};
         lineErrors_.clear();
         const bool standardInput = listName == "-";
-        const Algorithm* byFileName =
-            standardInput ? nullptr : engine::FromChecksumFileName(listName);
-        const engine::ListFormat format = !standardInput && engine::IsSfvFileName(listName)
-                                              ? engine::ListFormat::Sfv
-                                              : engine::ListFormat::Checksums;
-        const engine::LineEnd end = options_.zero ? engine::LineEnd::Nul : engine::LineEnd::Newline;
+        engine::ListRules rules;
+        rules.algorithms = options_.algorithms;
+        rules.hmacKey = options_.hmacKey.has_value();
+        rules.end = options_.zero ? engine::LineEnd::Nul : engine::LineEnd::Newline;
+        engine::ChecksumList list =
+            engine::ReadChecksumList(content, standardInput ? "" : listName, rules);
 
-        engine::ChecksumListLines lines(content, end);
-        std::string_view text;
-        while (lines.Next(&text)) {
-            const std::size_t lineNumber = lines.number();
-            ChecksumLine line = engine::ReadChecksumLine(text, format, end);
-            if (line.kind == ChecksumLine::Kind::Ignored) continue;
-            std::string problem;
-            bool hmac = false;
-            const Algorithm* algorithm = line.kind == ChecksumLine::Kind::Malformed
-                                             ? nullptr
-                                             : Resolve(line, byFileName, &hmac, &problem);
-            if (algorithm == nullptr) {
-                VerifyPending();
-                ++tally_.malformed;
-                if (!problem.empty()) {
-                    // Each once per list; --status prints nothing at all.
-                    if (lineErrors_.insert(problem).second && !options_.status) {
-                        ReportError(Quoted(shownList) + ": " + std::to_string(lineNumber) + ": " +
-                                    problem);
-                    }
-                } else if (options_.warn) {
-                    ReportError(Quoted(shownList) + ": " + std::to_string(lineNumber) +
-                                ": improperly formatted " + KnownTag(byFileName) + "checksum line");
-                }
-                continue;
+        // Bad lines are reported in their place among the results.
+        auto bad = list.badLines.begin();
+        for (engine::ListEntry& entry : list.entries) {
+            for (; bad != list.badLines.end() && bad->line < entry.line; ++bad) {
+                ReportBadLine(*bad, shownList, list.byName);
             }
             ++tally_.proper;
-            if (!pending_.empty() && pendingName_ != line.name) VerifyPending();
-            pendingName_ = std::move(line.name);
-            pending_.push_back({algorithm, hmac, std::move(line.hex)});
+            if (!pending_.empty() && pendingName_ != entry.name) VerifyPending();
+            pendingName_ = std::move(entry.name);
+            pending_.push_back({entry.algorithm, entry.hmac, std::move(entry.hex)});
         }
+        for (; bad != list.badLines.end(); ++bad) ReportBadLine(*bad, shownList, list.byName);
         VerifyPending();
         Summarize(shownList);
     }
@@ -114,68 +94,19 @@ private:
         return "";
     }
 
-    // The algorithm of a line and whether it is an HMAC, or null with a
-    // problem to report (or none, for a line that is simply malformed).
-    const Algorithm* Resolve(const ChecksumLine& line, const Algorithm* byFileName, bool* hmac,
-                             std::string* problem) {
-        const std::size_t size = line.hex.size() / 2;
-        const Algorithm* algorithm = nullptr;
-        switch (line.kind) {
-            case ChecksumLine::Kind::Tagged:
-                // The tag says which: an HMAC- tag needs the key, a plain tag is
-                // a plain digest even when a key is given.
-                if (line.hmac && !options_.hmacKey) {
-                    *problem = "HMAC lines are checked with their key (--hmac or --hmac-hex)";
-                    return nullptr;
-                }
-                *hmac = line.hmac;
-                algorithm = engine::FindByTag(line.tag);
-                break;
-            case ChecksumLine::Kind::Sfv:
-                algorithm = &digest::Crc32Algorithm;
-                break;
-            default:
-                *hmac = options_.hmacKey.has_value();
-                algorithm = GnuLineAlgorithm(line, byFileName, problem);
-                break;
-        }
-        if (algorithm == nullptr || algorithm->digestSize != size) return nullptr;
-        if (*hmac && !engine::AcceptsHmac(*algorithm)) {
-            *problem = "HMAC is not defined for " + std::string(algorithm->commandName);
-            return nullptr;
-        }
-        return algorithm;
-    }
-
-    // A GNU line's algorithm: the one of -a with the line's digest length,
-    // else the one the list's name gives, else the everyday one of that length.
-    const Algorithm* GnuLineAlgorithm(const ChecksumLine& line, const Algorithm* byFileName,
-                                      std::string* problem) const {
-        const std::size_t size = line.hex.size() / 2;
-        std::vector<const Algorithm*> candidates;
-        if (!options_.algorithms.empty()) {
-            for (const Algorithm* each : options_.algorithms) {
-                if (each->digestSize == size) candidates.push_back(each);
+    void ReportBadLine(const engine::BadLine& bad, const std::string& shownList,
+                       const Algorithm* byFileName) {
+        VerifyPending();
+        ++tally_.malformed;
+        const std::string where = Quoted(shownList) + ": " + std::to_string(bad.line) + ": ";
+        if (!bad.problem.empty()) {
+            // Each once per list; --status prints nothing at all.
+            if (lineErrors_.insert(bad.problem).second && !options_.status) {
+                ReportError(where + bad.problem);
             }
-        } else if (byFileName != nullptr) {
-            return byFileName;
-        } else if (const Algorithm* everyday = engine::FromDigestLength(line.hex.size())) {
-            return everyday;
-        } else {
-            for (const Algorithm* each : engine::ListedAlgorithms) {
-                if (each->digestSize == size) candidates.push_back(each);
-            }
+        } else if (options_.warn) {
+            ReportError(where + "improperly formatted " + KnownTag(byFileName) + "checksum line");
         }
-        if (candidates.size() > 1) {
-            std::string names;
-            for (const Algorithm* each : candidates) {
-                names += (names.empty() ? "" : ", ") + std::string(each->commandName);
-            }
-            *problem = "a checksum of " + std::to_string(2 * size) + " hex digits could be " +
-                       names + "; name the algorithm with -a";
-            return nullptr;
-        }
-        return candidates.empty() ? nullptr : candidates[0];
     }
 
     // Reads the pending file once for all its lines and reports each line.

@@ -70,8 +70,8 @@ std::string ChecksumFileExtension(const digest::AlgorithmDescription& algorithm)
 // One line of a checksum file of one algorithm, with "\n": the GNU line
 // ("HEX  NAME", coreutils' name rule, so sha256sum -c reads it back), or for
 // CRC-32 the .sfv line "NAME HEX" with the digest in upper case.
-std::string ChecksumFileLine(const digest::AlgorithmDescription& algorithm,
-                             std::string_view name, std::string_view hex);
+std::string ChecksumFileLine(const digest::AlgorithmDescription& algorithm, std::string_view name,
+                             std::string_view hex);
 
 }  // namespace engine
 

@@ -16,8 +16,9 @@ struct ExpectedDigest {
     // clipboard "HEX  name" line): the window then judges every result of
     // the digest's length.
     const digest::AlgorithmDescription* algorithm;
-    std::string hex;     // lower case
-    std::string source;  // the checksum file's name ("SHA256SUMS", "x.iso.sha256"); empty for the clipboard
+    std::string hex;  // lower case
+    // The checksum file's name ("SHA256SUMS", "x.iso.sha256"); empty for the clipboard.
+    std::string source;
 };
 
 // The digests that checksum files beside `filePath` give for it, in this

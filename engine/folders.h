@@ -48,6 +48,11 @@ bool IdentifyDirectory(const std::string& path, DirectoryId* id);
 // the slash on POSIX; the backslash, then the slash, on Windows.
 std::string_view PathSeparators();
 
+// Whether two file names (without folders) name the same file in one folder,
+// as the system compares them: ignoring letter case on Windows, exactly
+// elsewhere.
+bool SameFileName(std::string_view a, std::string_view b);
+
 }  // namespace engine
 
 #endif

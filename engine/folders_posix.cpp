@@ -72,4 +72,6 @@ bool IdentifyDirectory(const std::string& path, DirectoryId* id) {
 
 std::string_view PathSeparators() { return "/"; }
 
+bool SameFileName(std::string_view a, std::string_view b) { return a == b; }
+
 }  // namespace engine

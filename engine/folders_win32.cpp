@@ -80,4 +80,11 @@ bool IdentifyDirectory(const std::string& path, DirectoryId* id) {
 
 std::string_view PathSeparators() { return "\\/"; }
 
+bool SameFileName(std::string_view a, std::string_view b) {
+    const std::wstring wideA = WideFromUtf8(a);
+    const std::wstring wideB = WideFromUtf8(b);
+    return CompareStringOrdinal(wideA.data(), int(wideA.size()), wideB.data(), int(wideB.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
 }  // namespace engine

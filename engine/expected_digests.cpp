@@ -1,0 +1,132 @@
+#include "expected_digests.h"
+
+#include <algorithm>
+
+#include "algorithm_names.h"
+#include "checksum_line.h"
+#include "checksum_list.h"
+#include "folders.h"
+
+namespace engine {
+
+namespace {
+
+using Algorithm = digest::AlgorithmDescription;
+
+// Lists larger than this are no checksum files anyone publishes beside a file.
+constexpr std::uint64_t kLargestList = 1024 * 1024;
+
+std::string UpperCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    return out;
+}
+
+// The path with every separator the system's own, so that "C:/x" and "C:\x"
+// compare alike.
+std::string WithOwnSeparators(std::string_view path) {
+    const std::string_view separators = PathSeparators();
+    std::string out(path);
+    for (char& c : out) {
+        if (separators.find(c) != std::string_view::npos) c = separators.front();
+    }
+    return out;
+}
+
+// A listed name without a leading "./" (or ".\" on Windows).
+std::string_view WithoutCurrentFolder(std::string_view name) {
+    if (name.size() > 2 && name[0] == '.' &&
+        PathSeparators().find(name[1]) != std::string_view::npos) {
+        name.remove_prefix(2);
+    }
+    return name;
+}
+
+bool NamesFileInFolder(std::string_view listed, std::string_view fileName) {
+    return SameFileName(WithoutCurrentFolder(listed), fileName);
+}
+
+// The names of the lists that may hold digests of `fileName`, in the order
+// they are consulted, each once.
+std::vector<std::string> ListNamesFor(const std::string& folder, const std::string& fileName) {
+    std::vector<std::string> names;
+    const auto add = [&names](std::string name) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(std::move(name));
+        }
+    };
+    for (const Algorithm* algorithm : ListedAlgorithms) {
+        add(fileName + "." + ChecksumFileExtension(*algorithm));
+    }
+    for (const char* name :
+         {"SHA256SUMS", "SHA512SUMS", "SHA1SUMS", "MD5SUMS", "B3SUMS", "B2SUMS"}) {
+        add(name);
+    }
+    for (const Algorithm* algorithm : ListedAlgorithms) {
+        add(UpperCase(algorithm->commandName) + "SUMS");
+    }
+    add("CHECKSUMS");
+
+    std::vector<DirectoryEntry> entries;
+    std::string reason;
+    if (ListDirectory(folder.empty() ? "." : folder, &entries, &reason)) {
+        std::vector<std::string> sfv;
+        for (const DirectoryEntry& entry : entries) {
+            if (entry.kind == EntryKind::File && IsSfvFileName(entry.name) &&
+                !SameFileName(entry.name, fileName + ".sfv")) {
+                sfv.push_back(entry.name);
+            }
+        }
+        std::sort(sfv.begin(), sfv.end());
+        for (std::string& name : sfv) add(std::move(name));
+    }
+    return names;
+}
+
+}  // namespace
+
+std::vector<ExpectedDigest> DigestsBesideFile(const std::string& filePath) {
+    const std::string folder = ListedFilePath(filePath, "");
+    const std::string fileName = filePath.substr(folder.size());
+    std::vector<ExpectedDigest> found;
+    if (fileName.empty()) return found;
+    for (const std::string& listName : ListNamesFor(folder, fileName)) {
+        const std::string listPath = folder + listName;
+        std::string content;
+        std::string reason;
+        if (!ReadWholeFile(listPath, &content, &reason, kLargestList)) continue;
+        for (ListEntry& entry : ReadChecksumList(content, listPath).entries) {
+            if (entry.hmac || !NamesFileInFolder(entry.name, fileName)) continue;
+            found.push_back({entry.algorithm, std::move(entry.hex), listName});
+        }
+    }
+    return found;
+}
+
+std::vector<ExpectedDigest> DigestsNamingFile(std::string_view text, std::string_view filePath) {
+    const std::string folder = ListedFilePath(filePath, "");
+    const std::string_view fileName = filePath.substr(folder.size());
+    const std::string wholePath = WithOwnSeparators(filePath);
+    std::vector<ExpectedDigest> found;
+    if (fileName.empty()) return found;
+    ChecksumListLines lines(text, LineEnd::Newline);
+    std::string_view lineText;
+    while (lines.Next(&lineText)) {
+        ChecksumLine line = ReadChecksumLine(lineText);
+        const Algorithm* algorithm = nullptr;
+        if (line.kind == ChecksumLine::Kind::Tagged) {
+            algorithm = FindByTag(line.tag);
+            if (line.hmac || algorithm == nullptr || algorithm->digestSize != line.hex.size() / 2) {
+                continue;
+            }
+        } else if (line.kind != ChecksumLine::Kind::Gnu) {
+            continue;
+        }
+        const bool names = NamesFileInFolder(line.name, fileName) ||
+                           SameFileName(WithOwnSeparators(line.name), wholePath);
+        if (names) found.push_back({algorithm, std::move(line.hex), ""});
+    }
+    return found;
+}
+
+}  // namespace engine

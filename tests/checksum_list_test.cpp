@@ -1,0 +1,352 @@
+// Whole checksum lists: which file, algorithm and digest each line of every
+// kind of list stands for, which lines are bad and why; where listed names
+// lead; and the files and lines written for one algorithm reading back.
+#include "engine/checksum_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "engine/algorithm_names.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Algorithm = digest::AlgorithmDescription;
+using engine::LineEnd;
+using engine::ListRules;
+
+// Digests of the right lengths; the reader never computes them.
+std::string Hex(std::size_t digits, char digit = 'a') { return std::string(digits, digit); }
+
+struct Entry {
+    std::size_t line;
+    std::string name;
+    const Algorithm* algorithm;
+    bool hmac;
+    std::string hex;
+};
+struct Bad {
+    std::size_t line;
+    std::string problemStart;  // empty: improperly formatted
+};
+struct ListCase {
+    const char* what;
+    std::string content;
+    std::string listName;
+    ListRules rules;
+    std::vector<Entry> entries;
+    std::vector<Bad> bad;
+};
+
+ListRules WithAlgorithms(std::vector<const Algorithm*> algorithms, bool key = false) {
+    ListRules rules;
+    rules.algorithms = std::move(algorithms);
+    rules.hmacKey = key;
+    return rules;
+}
+
+ListRules WithKey() {
+    ListRules rules;
+    rules.hmacKey = true;
+    return rules;
+}
+
+ListRules NulEnded() {
+    ListRules rules;
+    rules.end = LineEnd::Nul;
+    return rules;
+}
+
+const std::string kSha256 = Hex(64, 'b');
+const std::string kCrcUpper = "0BADC0DE";
+
+TEST(ChecksumList, ReadsEveryKindOfList) {
+    const std::string ambiguous = "a checksum of 16 hex digits could be ";
+    const ListCase cases[] = {
+        {"sha256sum's lines: text and binary marks, an escaped name",
+         kSha256 + "  a.txt\n" + kSha256 + " *b.bin\n\\" + kSha256 + "  c\\\\d\\ne\n",
+         "SHA256SUMS",
+         ListRules(),
+         {{1, "a.txt", &digest::Sha256Algorithm, false, kSha256},
+          {2, "b.bin", &digest::Sha256Algorithm, false, kSha256},
+          {3, "c\\d\ne", &digest::Sha256Algorithm, false, kSha256}},
+         {}},
+        {"upper-case digests read as lower case; a folder in the list's path",
+         "ABCDEF" + Hex(58) + "  x\n",
+         "some/dir/x.sha256",
+         ListRules(),
+         {{1, "x", &digest::Sha256Algorithm, false, "abcdef" + Hex(58)}},
+         {}},
+        {"the list's name decides a length the everyday rule would take otherwise",
+         Hex(64) + "  x\n",
+         "x.sha3-256",
+         ListRules(),
+         {{1, "x", &digest::Sha3_256Algorithm, false, Hex(64)}},
+         {}},
+        {"no name: the everyday rule by length",
+         Hex(32) + "  m\n" + Hex(40) + "  s1\n" + Hex(64) + "  s256\n" + Hex(128) + "  s512\n" +
+             Hex(8) + "  crc\n",
+         "",
+         ListRules(),
+         {{1, "m", &digest::Md5Algorithm, false, Hex(32)},
+          {2, "s1", &digest::Sha1Algorithm, false, Hex(40)},
+          {3, "s256", &digest::Sha256Algorithm, false, Hex(64)},
+          {4, "s512", &digest::Sha512Algorithm, false, Hex(128)},
+          {5, "crc", &digest::Crc32Algorithm, false, Hex(8)}},
+         {}},
+        {"tagged lines of several algorithms, OpenSSL's spelling too",
+         "SHA3-256 (a) = " + Hex(64) + "\nBLAKE2b (b) = " + Hex(128) + "\nMD5 (c) = " + Hex(32) +
+             "\nSHA2-256(d)= " + Hex(64) + "\nXXH128 (e) = " + Hex(32) + "\n",
+         "CHECKSUMS",
+         ListRules(),
+         {{1, "a", &digest::Sha3_256Algorithm, false, Hex(64)},
+          {2, "b", &digest::Blake2bAlgorithm, false, Hex(128)},
+          {3, "c", &digest::Md5Algorithm, false, Hex(32)},
+          {4, "d", &digest::Sha256Algorithm, false, Hex(64)},
+          {5, "e", &digest::Xxh128Algorithm, false, Hex(32)}},
+         {}},
+        {".sfv with CRLF, ';' comments and an empty line",
+         "; made by hand\r\nfile one.bin " + kCrcUpper + "\r\n\r\n;x\r\nother\t\tdeadbeef\r\n",
+         "Disc.SFV",
+         ListRules(),
+         {{2, "file one.bin", &digest::Crc32Algorithm, false, "0badc0de"},
+          {5, "other", &digest::Crc32Algorithm, false, "deadbeef"}},
+         {}},
+        {"a byte-order mark before the first line",
+         "\xEF\xBB\xBF" + kSha256 + "  first\r\n",
+         "",
+         ListRules(),
+         {{1, "first", &digest::Sha256Algorithm, false, kSha256}},
+         {}},
+        {"bad lines among good ones, with their numbers",
+         "garbage\n" + kSha256 + "  ok\n# comment\n" + Hex(10) + "  fits no length\n" + Hex(16) +
+             "  could be several\n" + Hex(63) + "  odd\nFOO (x) = " + Hex(64) + "\n" + Hex(64) +
+             "  last\n",
+         "",
+         ListRules(),
+         {{2, "ok", &digest::Sha256Algorithm, false, kSha256},
+          {8, "last", &digest::Sha256Algorithm, false, Hex(64)}},
+         {{1, ""}, {4, ""}, {5, ambiguous}, {6, ""}, {7, ""}}},
+        {"a length that does not fit the list's algorithm",
+         Hex(64) + "  x\n" + Hex(32) + "  y\n",
+         "x.md5",
+         ListRules(),
+         {{2, "y", &digest::Md5Algorithm, false, Hex(32)}},
+         {{1, ""}}},
+        {"a tag whose length does not fit it",
+         "SHA256 (x) = " + Hex(32) + "\n",
+         "",
+         ListRules(),
+         {},
+         {{1, ""}}},
+        {"HMAC lines need a key",
+         "HMAC-SHA256 (x) = " + Hex(64) + "\n",
+         "",
+         ListRules(),
+         {},
+         {{1, "HMAC lines are checked with their key (--hmac or --hmac-hex)"}}},
+        {"with a key: untagged lines are HMACs, plain tags stay plain",
+         "HMAC-SHA256 (x) = " + Hex(64) + "\n" + Hex(40) + "  y\nMD5 (z) = " + Hex(32) + "\n",
+         "",
+         WithKey(),
+         {{1, "x", &digest::Sha256Algorithm, true, Hex(64)},
+          {2, "y", &digest::Sha1Algorithm, true, Hex(40)},
+          {3, "z", &digest::Md5Algorithm, false, Hex(32)}},
+         {}},
+        {"-a decides GNU lines by length; the list's name is ignored then",
+         Hex(32) + "  m\n" + Hex(64) + "  s\n" + Hex(40) + "  none\n",
+         "x.sha3-256",
+         WithAlgorithms({&digest::Md5Algorithm, &digest::Sha256Algorithm}),
+         {{1, "m", &digest::Md5Algorithm, false, Hex(32)},
+          {2, "s", &digest::Sha256Algorithm, false, Hex(64)}},
+         {{3, ""}}},
+        {"-a with two algorithms of one length",
+         Hex(64) + "  s\n",
+         "",
+         WithAlgorithms({&digest::Sha256Algorithm, &digest::Sha3_256Algorithm}),
+         {},
+         {{1,
+           "a checksum of 64 hex digits could be sha256, sha3-256; name the algorithm with -a"}}},
+        {"HMAC of an algorithm without one",
+         Hex(8) + "  c\n",
+         "",
+         WithAlgorithms({&digest::Crc32Algorithm}, true),
+         {},
+         {{1, "HMAC is not defined for crc32"}}},
+        {"NUL-ended lines keep newlines in names",
+         kSha256 + "  a\nb" + std::string(1, '\0') + kSha256 + "  c" + std::string(1, '\0'),
+         "",
+         NulEnded(),
+         {{1, "a\nb", &digest::Sha256Algorithm, false, kSha256},
+          {2, "c", &digest::Sha256Algorithm, false, kSha256}},
+         {}},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const engine::ChecksumList list = engine::ReadChecksumList(c.content, c.listName, c.rules);
+        ASSERT_EQ(list.entries.size(), c.entries.size());
+        for (std::size_t i = 0; i < c.entries.size(); ++i) {
+            const engine::ListEntry& got = list.entries[i];
+            const Entry& want = c.entries[i];
+            EXPECT_EQ(got.line, want.line) << i;
+            EXPECT_EQ(got.name, want.name) << i;
+            EXPECT_EQ(got.algorithm, want.algorithm)
+                << i << ": " << (got.algorithm ? got.algorithm->name : "null");
+            EXPECT_EQ(got.hmac, want.hmac) << i;
+            EXPECT_EQ(got.hex, want.hex) << i;
+        }
+        ASSERT_EQ(list.badLines.size(), c.bad.size());
+        for (std::size_t i = 0; i < c.bad.size(); ++i) {
+            EXPECT_EQ(list.badLines[i].line, c.bad[i].line) << i;
+            if (c.bad[i].problemStart.empty()) {
+                EXPECT_EQ(list.badLines[i].problem, "") << i;
+            } else {
+                EXPECT_EQ(list.badLines[i].problem.rfind(c.bad[i].problemStart, 0), 0u)
+                    << i << ": " << list.badLines[i].problem;
+            }
+        }
+    }
+}
+
+TEST(ChecksumList, TellsTheAlgorithmItsNameStandsFor) {
+    EXPECT_EQ(engine::ReadChecksumList("", "dir/SHA512SUMS").byName, &digest::Sha512Algorithm);
+    EXPECT_EQ(engine::ReadChecksumList("", "x.b3").byName, &digest::Blake3Algorithm);
+    EXPECT_EQ(engine::ReadChecksumList("", "x.sfv").byName, &digest::Crc32Algorithm);
+    EXPECT_EQ(engine::ReadChecksumList("", "CHECKSUMS").byName, nullptr);
+    EXPECT_EQ(engine::ReadChecksumList("", "").byName, nullptr);
+}
+
+TEST(ChecksumList, ListedNamesLeadFromTheListsFolder) {
+    struct Case {
+        const char* list;
+        const char* name;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"SHA256SUMS", "a.iso", "a.iso"},
+        {"dir/SHA256SUMS", "a.iso", "dir/a.iso"},
+        {"dir/SHA256SUMS", "sub/a.iso", "dir/sub/a.iso"},
+        {"/srv/dl/SHA256SUMS", "./a.iso", "/srv/dl/./a.iso"},
+        {"/SHA256SUMS", "a", "/a"},
+        {"", "a", "a"},
+        {"dir/SHA256SUMS", "/abs/a.iso", "/abs/a.iso"},
+#ifdef _WIN32
+        {"C:\\dl\\SHA256SUMS", "a.iso", "C:\\dl\\a.iso"},
+        {"C:/dl/SHA256SUMS", "sub\\a.iso", "C:/dl/sub\\a.iso"},
+        {"C:\\dl/x\\SHA256SUMS", "a", "C:\\dl/x\\a"},
+        {"C:SHA256SUMS", "a", "C:a"},
+        {"C:\\dl\\SHA256SUMS", "D:\\other\\a", "D:\\other\\a"},
+        {"C:\\dl\\SHA256SUMS", "D:a", "D:a"},
+        {"C:\\dl\\SHA256SUMS", "\\root\\a", "\\root\\a"},
+        {"\\\\server\\share\\SHA256SUMS", "a", "\\\\server\\share\\a"},
+        {"C:\\dl\\SHA256SUMS", "\\\\server\\share\\a", "\\\\server\\share\\a"},
+#else
+        {"dir\\SHA256SUMS", "a", "a"},  // a backslash is part of a name here
+#endif
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::ListedFilePath(c.list, c.name), c.path) << c.list << " + " << c.name;
+    }
+}
+
+TEST(ChecksumList, ExtensionsReadBackAsTheirAlgorithms) {
+    EXPECT_EQ(engine::ChecksumFileExtension(digest::Md5Algorithm), "md5");
+    EXPECT_EQ(engine::ChecksumFileExtension(digest::Sha1Algorithm), "sha1");
+    EXPECT_EQ(engine::ChecksumFileExtension(digest::Sha256Algorithm), "sha256");
+    EXPECT_EQ(engine::ChecksumFileExtension(digest::Sha512Algorithm), "sha512");
+    EXPECT_EQ(engine::ChecksumFileExtension(digest::Sha3_256Algorithm), "sha3-256");
+    EXPECT_EQ(engine::ChecksumFileExtension(digest::Blake3Algorithm), "b3");
+    EXPECT_EQ(engine::ChecksumFileExtension(digest::Xxh128Algorithm), "xxh128");
+    EXPECT_EQ(engine::ChecksumFileExtension(digest::Crc32Algorithm), "sfv");
+    for (const Algorithm* algorithm : engine::ListedAlgorithms) {
+        const std::string extension = engine::ChecksumFileExtension(*algorithm);
+        EXPECT_EQ(extension.find_first_of("/\\. "), std::string::npos) << extension;
+        EXPECT_EQ(engine::FromChecksumFileName("x.iso." + extension), algorithm) << extension;
+    }
+}
+
+TEST(ChecksumList, WrittenLinesReadBackForEveryAlgorithm) {
+    for (const Algorithm* algorithm : engine::ListedAlgorithms) {
+        const std::string hex = Hex(2 * algorithm->digestSize, 'c');
+        const std::string listName = "x." + engine::ChecksumFileExtension(*algorithm);
+        for (const std::string name : {"plain.iso", "with space", "back\\slash", "new\nline"}) {
+            // An .sfv line cannot carry a line break.
+            if (algorithm == &digest::Crc32Algorithm && name.find('\n') != std::string::npos) {
+                continue;
+            }
+            const std::string line = engine::ChecksumFileLine(*algorithm, name, hex);
+            ASSERT_FALSE(line.empty());
+            EXPECT_EQ(line.back(), '\n');
+            const engine::ChecksumList list = engine::ReadChecksumList(line, listName);
+            ASSERT_EQ(list.entries.size(), 1u) << listName << ": " << line;
+            EXPECT_EQ(list.entries[0].name, name) << listName;
+            EXPECT_EQ(list.entries[0].algorithm, algorithm) << listName;
+            EXPECT_EQ(list.entries[0].hex, hex) << listName;
+        }
+    }
+}
+
+TEST(ChecksumList, WritesLinesAsSha256sumAndSfvToolsDo) {
+    const std::string hex = Hex(64, 'd');
+    EXPECT_EQ(engine::ChecksumFileLine(digest::Sha256Algorithm, "a b.iso", hex),
+              hex + "  a b.iso\n");
+    EXPECT_EQ(engine::ChecksumFileLine(digest::Sha256Algorithm, "dir\\x", hex),
+              "\\" + hex + "  dir\\\\x\n");
+    EXPECT_EQ(engine::ChecksumFileLine(digest::Crc32Algorithm, "disc 1.bin", "0badc0de"),
+              "disc 1.bin 0BADC0DE\n");
+}
+
+class ReadWholeFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifdef _WIN32
+        const unsigned long process = GetCurrentProcessId();
+#else
+        const unsigned long process = static_cast<unsigned long>(getpid());
+#endif
+        dir_ = fs::temp_directory_path() / ("quandrel-list-" + std::to_string(process));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir_ / name, std::ios::binary)
+            .write(bytes.data(), std::streamsize(bytes.size()));
+        return (dir_ / name).string();
+    }
+    fs::path dir_;
+};
+
+TEST_F(ReadWholeFileTest, ReadsUpToItsLimitAndSaysWhyNot) {
+    const std::string bytes(200000, 'q');  // more than one read
+    const std::string path = Write("list", bytes);
+    std::string content = "stale";
+    std::string reason;
+    ASSERT_TRUE(engine::ReadWholeFile(path, &content, &reason));
+    EXPECT_EQ(content, bytes);
+    ASSERT_TRUE(engine::ReadWholeFile(path, &content, &reason, bytes.size()));
+    EXPECT_EQ(content, bytes);
+
+    EXPECT_FALSE(engine::ReadWholeFile(path, &content, &reason, bytes.size() - 1));
+    EXPECT_EQ(reason, "File too large");
+    EXPECT_FALSE(engine::ReadWholeFile((dir_ / "missing").string(), &content, &reason));
+    EXPECT_EQ(reason, "No such file or directory");
+
+    ASSERT_TRUE(engine::ReadWholeFile(Write("empty", ""), &content, &reason, 0));
+    EXPECT_EQ(content, "");
+}
+
+}  // namespace
