@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <shlobj.h>
 #include <shlwapi.h>
 
 #include <cstring>
@@ -87,6 +88,8 @@ protected:
     }
     HWND Item(int id) const { return dialog->Item(id); }
     std::string Text(int id) const { return ui::WindowText(Item(id)); }
+    // Shown once the dialog is (the test leaves it hidden).
+    bool Shown(int id) const { return (GetWindowLongW(Item(id), GWL_STYLE) & WS_VISIBLE) != 0; }
     void Command(int id, int code = BN_CLICKED) {
         SendMessageW(dialog->Window(), WM_COMMAND, MAKEWPARAM(id, code),
                      reinterpret_cast<LPARAM>(Item(id)));
@@ -162,7 +165,7 @@ TEST_F(FolderChecksumsDialogTest, CreateWritesTheChecksumFileAndOffersToVerifyIt
     EXPECT_EQ(list.entries[2].algorithm->row, digest::Sha256Algorithm.row);
     EXPECT_EQ(Stored("FolderAlgorithm"), "sha256");
 
-    ASSERT_TRUE(IsWindowVisible(Item(IDC_FOLDER_VERIFY)));
+    ASSERT_TRUE(Shown(IDC_FOLDER_VERIFY));
     ASSERT_TRUE(IsWindowEnabled(Item(IDC_FOLDER_VERIFY)));
     Command(IDC_FOLDER_VERIFY);
     EXPECT_EQ(verified, std::vector<std::string>{listPath});
@@ -210,7 +213,7 @@ TEST_F(FolderChecksumsDialogTest, AnExistingChecksumFileIsReplacedOnlyWhenTheUse
     messages.answer = IDYES;
     Command(IDOK);
     ASSERT_TRUE(AwaitEnd());
-    EXPECT_EQ(ReadFile(listPath).substr(0, 71), kSha256Abc + "  a.txt\n");
+    EXPECT_EQ(ReadFile(listPath).substr(0, 72), kSha256Abc + "  a.txt\n");
 }
 
 TEST_F(FolderChecksumsDialogTest, FilesThatCannotBeReadAreListedWithTheReason) {
@@ -252,10 +255,10 @@ TEST_F(FolderChecksumsDialogTest, WithoutAFolderOrAWritableFileNothingIsWritten)
 
 TEST_F(FolderChecksumsDialogTest, WithoutAVerifyCallbackThereIsNoVerifyButton) {
     Open(folder, false);
-    EXPECT_FALSE(IsWindowVisible(Item(IDC_FOLDER_VERIFY)));
+    EXPECT_FALSE(Shown(IDC_FOLDER_VERIFY));
     Command(IDOK);
     ASSERT_TRUE(AwaitEnd());
-    EXPECT_FALSE(IsWindowVisible(Item(IDC_FOLDER_VERIFY)));
+    EXPECT_FALSE(Shown(IDC_FOLDER_VERIFY));
 }
 
 // A large file digested with a slow algorithm, stopped at once: the dialog
