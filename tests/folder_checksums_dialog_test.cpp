@@ -330,7 +330,7 @@ HDROP MakeDrop(const std::string& path) {
     return static_cast<HDROP>(memory);
 }
 
-TEST_F(FolderChecksumsDialogTest, AFolderDroppedOnTheMainWindowOpensTheDialogForIt) {
+TEST_F(FolderChecksumsDialogTest, ADroppedFolderAndTheSystemMenuOpenTheDialog) {
     ui::MainDialog main(profile);
     ASSERT_TRUE(main.Create());
     droppedDialogSeen = false;
@@ -343,6 +343,15 @@ TEST_F(FolderChecksumsDialogTest, AFolderDroppedOnTheMainWindowOpensTheDialogFor
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(main.dataText, "");
     EXPECT_TRUE(IsWindowEnabled(main.Window()));
+
+    // From the system menu: no folder yet.
+    droppedDialogSeen = false;
+    droppedFolderShown = "unread";
+    const UINT_PTR again = SetTimer(nullptr, 0, 50, CloseFolderDialog);
+    SendMessageW(main.Window(), WM_SYSCOMMAND, IDM_FOLDER_CHECKSUMS, 0);
+    KillTimer(nullptr, again);
+    EXPECT_TRUE(droppedDialogSeen);
+    EXPECT_EQ(droppedFolderShown, "");
     main.Destroy();
 }
 
