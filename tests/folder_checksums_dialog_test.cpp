@@ -188,7 +188,14 @@ TEST_F(FolderChecksumsDialogTest, TheChecksumFileFollowsFolderAndAlgorithmUntilE
     SetWindowTextW(Item(IDC_FOLDER_LIST_PATH), L"");
     EXPECT_EQ(Text(IDC_FOLDER_LIST_PATH), folder + "\\" + FolderName() + ".sfv");
 
+    // A bare name goes into the folder.
+    SetWindowTextW(Item(IDC_FOLDER_LIST_PATH), L"bare.sfv");
+    Command(IDOK);
+    ASSERT_TRUE(AwaitEnd());
+    EXPECT_EQ(ReadFile(folder + "\\bare.sfv").substr(0, 15), "a.txt 352441C2\n");
+
     // The last choice is what the next dialog starts with.
+    SetWindowTextW(Item(IDC_FOLDER_LIST_PATH), L"");
     ChooseAlgorithm(digest::Md5Algorithm);
     Command(IDOK);
     ASSERT_TRUE(AwaitEnd());

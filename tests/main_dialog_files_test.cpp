@@ -10,6 +10,7 @@
 #include <dlgs.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <shlwapi.h>
 
 #include <cstring>
 #include <string>
@@ -70,6 +71,8 @@ protected:
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
         profile.SetLocation("QuandrelTests", "MainDialogFiles");
+        // Settings an earlier run left (HMAC ticked) would change the digests.
+        SHDeleteKeyA(HKEY_CURRENT_USER, profile.KeyPath().c_str());
         ASSERT_TRUE(dialog.Create());
     }
     void TearDown() override { dialog.Destroy(); }

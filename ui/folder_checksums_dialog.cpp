@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shlwapi.h>
 #include <shobjidl.h>
 
 #include <algorithm>
@@ -268,7 +269,12 @@ void FolderChecksumsDialog::OnOK() {
                      TRUE);
         return;
     }
-    const std::string listPath = FullPath(Trimmed(Text(IDC_FOLDER_LIST_PATH)));
+    std::string listPath = Trimmed(Text(IDC_FOLDER_LIST_PATH));
+    // A bare name goes into the folder.
+    if (!listPath.empty() && PathIsRelativeW(WideFromUtf8(listPath).c_str())) {
+        listPath = folder + (folder.back() == '\\' ? "" : "\\") + listPath;
+    }
+    listPath = FullPath(listPath);
     if (listPath.empty()) {
         ShowMessage(IDS_FOLDER_SELECT_LIST);
         SendMessageW(Window(), WM_NEXTDLGCTL,
@@ -302,7 +308,7 @@ void FolderChecksumsDialog::Start(const std::string& folder, const std::string& 
 void FolderChecksumsDialog::EnableForRun(bool running) {
     HWND focus = GetFocus();
     for (int id : {IDC_FOLDER_PATH, IDC_FOLDER_BROWSE, IDC_FOLDER_ALGORITHM, IDC_FOLDER_LIST_PATH,
-                   IDC_FOLDER_LIST_BROWSE, IDOK, IDC_FOLDER_VERIFY}) {
+                   IDC_FOLDER_LIST_BROWSE, IDOK}) {
         EnableWindow(Item(id), running ? FALSE : TRUE);
     }
     EnableWindow(Item(IDC_FOLDER_VERIFY), !running && !writtenList.empty() ? TRUE : FALSE);
