@@ -16,19 +16,14 @@ namespace engine {
 
 namespace {
 
-bool IsSeparator(char c) {
-    return PathSeparators().find(c) != std::string_view::npos;
-}
+bool IsSeparator(char c) { return PathSeparators().find(c) != std::string_view::npos; }
 
-bool WindowsPaths() {
-    return PathSeparators().find('\\') != std::string_view::npos;
-}
+bool WindowsPaths() { return PathSeparators().find('\\') != std::string_view::npos; }
 
 // Letters compared as Windows compares names: ASCII without regard to case.
 bool SameName(std::string_view a, std::string_view b) {
     if (!WindowsPaths()) return a == b;
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
                return lower(x) == lower(y);
            });
@@ -155,12 +150,12 @@ private:
         progress_.fileSize = reader.Size();
         const std::unique_ptr<Hasher> hasher = MakeHasher(algorithm_);
         const std::uint64_t before = progress_.bytesDone;
-        const int status = DigestStream(reader, {hasher.get()},
-                                        [this, before](std::uint64_t done, std::uint64_t) {
-                                            progress_.fileBytesDone = done;
-                                            progress_.bytesDone = before + done;
-                                            return Tell();
-                                        });
+        const int status =
+            DigestStream(reader, {hasher.get()}, [this, before](std::uint64_t done, std::uint64_t) {
+                progress_.fileBytesDone = done;
+                progress_.bytesDone = before + done;
+                return Tell();
+            });
         if (status == StatusCancelled) {
             // Stopped by the observer, or the read broken off from outside.
             stopped_ = true;

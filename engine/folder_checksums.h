@@ -51,9 +51,9 @@ struct FolderChecksums {
     // StatusSuccess, or StatusCancelled when the observer stopped the run
     // (then the rest holds what was done so far).
     int status = 0;
-    std::string text;        // the checksum file's lines, UTF-8
-    std::size_t files = 0;   // lines in `text`
-    std::uint64_t bytes = 0; // bytes digested
+    std::string text;                     // the checksum file's lines, UTF-8
+    std::size_t files = 0;                // lines in `text`
+    std::uint64_t bytes = 0;              // bytes digested
     std::vector<FolderProblem> problems;  // in walk order
 };
 

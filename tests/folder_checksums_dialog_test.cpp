@@ -2,11 +2,10 @@
 // messages: the file it writes, the default name that follows the folder and
 // the algorithm, replacing, files left out, Stop and Escape, and a folder
 // dropped on the main window.
-#include <gtest/gtest.h>
-
-#include "ui/win32.h"
+#include "ui/folder_checksums_dialog.h"
 
 #include <commctrl.h>
+#include <gtest/gtest.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shlwapi.h>
@@ -19,17 +18,16 @@
 #include "engine/checksum_list.h"
 #include "engine/text_encoding.h"
 #include "ui/dialog.h"
-#include "ui/folder_checksums_dialog.h"
 #include "ui/main_dialog.h"
 #include "ui/profile.h"
 #include "ui/resource.h"
+#include "ui/win32.h"
 #include "ui_test_support.h"
 
 namespace {
 
 const std::string kSha256Abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
-const std::string kSha256Empty =
-    "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+const std::string kSha256Empty = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
 const std::string kMd5Abc = "900150983cd24fb0d6963f7d28e17f72";
 // "Жёлудь.txt"
 const wchar_t kCyrillicName[] = L"\u0416\u0451\u043b\u0443\u0434\u044c.txt";
@@ -95,10 +93,9 @@ protected:
                      reinterpret_cast<LPARAM>(Item(id)));
     }
     void ChooseAlgorithm(const digest::AlgorithmDescription& algorithm) {
-        const LRESULT index = SendMessageW(Item(IDC_FOLDER_ALGORITHM), CB_FINDSTRINGEXACT,
-                                           WPARAM(-1),
-                                           reinterpret_cast<LPARAM>(
-                                               engine::WideFromUtf8(algorithm.name).c_str()));
+        const LRESULT index =
+            SendMessageW(Item(IDC_FOLDER_ALGORITHM), CB_FINDSTRINGEXACT, WPARAM(-1),
+                         reinterpret_cast<LPARAM>(engine::WideFromUtf8(algorithm.name).c_str()));
         ASSERT_GE(index, 0) << algorithm.name;
         SendMessageW(Item(IDC_FOLDER_ALGORITHM), CB_SETCURSEL, WPARAM(index), 0);
         Command(IDC_FOLDER_ALGORITHM, CBN_SELCHANGE);
@@ -254,8 +251,8 @@ TEST_F(FolderChecksumsDialogTest, WithoutAFolderOrAWritableFileNothingIsWritten)
     Command(IDOK);
     ASSERT_TRUE(AwaitEnd());
     ASSERT_EQ(messages.Ids(), std::vector<unsigned>{IDS_FOLDER_WRITE_FAILED});
-    EXPECT_EQ(messages.shown[0].text, "Could not write the checksum file \"" + nowhere +
-                                          "\": No such file or directory");
+    EXPECT_EQ(messages.shown[0].text,
+              "Could not write the checksum file \"" + nowhere + "\": No such file or directory");
     EXPECT_EQ(Text(IDC_FOLDER_RESULT), "");
     EXPECT_FALSE(IsWindowEnabled(Item(IDC_FOLDER_VERIFY)));
 }

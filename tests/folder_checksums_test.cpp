@@ -27,8 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kSha256Abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
-const std::string kSha256Empty =
-    "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+const std::string kSha256Empty = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
 const std::string kSha256Old =  // "old\n"
     "01d09d19c2139a46aebfb577780d123d7396e97201bc7ead210a2ebff8239dee";
 // "Жёлудь", a folder, and "д.txt" in it.
@@ -84,14 +83,16 @@ protected:
         std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     }
     std::string Tree() const { return tree_.u8string(); }
-    std::string InTree(const std::string& name) const { return (tree_ / fs::u8path(name)).u8string(); }
+    std::string InTree(const std::string& name) const {
+        return (tree_ / fs::u8path(name)).u8string();
+    }
 
     // The lines of the whole tree, as sha256sum writes them from `prefix`.
     static std::string ExpectedLines(const std::string& prefix) {
         return kSha256Empty + "  " + prefix + "a.txt\n" +  //
                kSha256Abc + "  " + prefix + "b.txt\n" +    //
-               kSha256Abc + "  " + prefix + "sub/c.txt\n" +
-               kSha256Abc + "  " + prefix + kCyrillicFolder + "/" + kCyrillicFile + "\n";
+               kSha256Abc + "  " + prefix + "sub/c.txt\n" + kSha256Abc + "  " + prefix +
+               kCyrillicFolder + "/" + kCyrillicFile + "\n";
     }
 
     fs::path top_;
@@ -157,8 +158,8 @@ TEST_F(FolderChecksumsTest, AStoppedRunEndsCancelledWithTheFilesBefore) {
 TEST_F(FolderChecksumsTest, FilesThatCannotBeReadAreReportedWithTheReason) {
 #ifdef _WIN32
     // Held open by another program that lets nobody read it.
-    const HANDLE held = CreateFileW(fs::u8path(InTree("b.txt")).c_str(), GENERIC_READ, 0,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE held = CreateFileW(fs::u8path(InTree("b.txt")).c_str(), GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     const std::string reason = "The file is in use by another program";
 #else
@@ -166,8 +167,8 @@ TEST_F(FolderChecksumsTest, FilesThatCannotBeReadAreReportedWithTheReason) {
     ASSERT_EQ(chmod(InTree("b.txt").c_str(), 0), 0);
     const std::string reason = "Permission denied";
 #endif
-    const engine::FolderChecksums result = engine::ComputeFolderChecksums(
-        Tree(), digest::Sha256Algorithm, InTree("tree.sha256"));
+    const engine::FolderChecksums result =
+        engine::ComputeFolderChecksums(Tree(), digest::Sha256Algorithm, InTree("tree.sha256"));
 #ifdef _WIN32
     CloseHandle(held);
 #else
@@ -239,7 +240,7 @@ TEST(FolderChecksumPaths, NamesAreRelativeToTheChecksumFilesFolder) {
         {"\\\\server\\share\\x.md5", "\\\\server\\share\\dir\\b.jpg", "dir/b.jpg"},
         {"\\\\server\\other\\x.md5", "\\\\server\\share\\b.jpg", "//server/share/b.jpg"},
 #else
-        {"/data/x.md5", "/Data/b.jpg", "../Data/b.jpg"},  // letter case counts
+        {"/data/x.md5", "/Data/b.jpg", "../Data/b.jpg"},    // letter case counts
         {"/data/a\\b/x.md5", "/data/a\\b/c.jpg", "c.jpg"},  // a backslash is a letter
 #endif
     };

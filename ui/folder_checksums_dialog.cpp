@@ -63,9 +63,9 @@ FolderChecksumsDialog::FolderChecksumsDialog(const Profile& settings, VerifyList
       profile(settings),
       verify(std::move(verifyList)),
       appIcon(LoadIconW(ResourceModule(), MAKEINTRESOURCEW(IDI_APPLICATION_ICON))),
-      smallIcon(static_cast<HICON>(LoadImageW(
-          ResourceModule(), MAKEINTRESOURCEW(IDI_APPLICATION_ICON), IMAGE_ICON,
-          GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED))) {}
+      smallIcon(static_cast<HICON>(
+          LoadImageW(ResourceModule(), MAKEINTRESOURCEW(IDI_APPLICATION_ICON), IMAGE_ICON,
+                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED))) {}
 
 FolderChecksumsDialog::~FolderChecksumsDialog() {
     // The worker ends before the window it posts to.
@@ -109,60 +109,58 @@ const digest::AlgorithmDescription& FolderChecksumsDialog::ChosenAlgorithm() con
     return *engine::ListedAlgorithms[std::size_t(index)];
 }
 
-std::string FolderChecksumsDialog::Text(int id) const {
-    return WindowText(Item(id));
-}
+std::string FolderChecksumsDialog::Text(int id) const { return WindowText(Item(id)); }
 
 INT_PTR FolderChecksumsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case FolderChecksumsWork::kProgressMessage:
-        ShowProgress();
-        return TRUE;
-    case FolderChecksumsWork::kFinishedMessage:
-        Finish();
-        return TRUE;
-    case WM_CLOSE:
-        // Closing the window stops a run and closes once it has ended.
-        if (Running()) {
-            closeAfterRun = true;
-            work->Cancel();
-        } else {
-            EndDialog(IDCANCEL);
-        }
-        return TRUE;
-    default:
-        return Dialog::HandleMessage(message, wParam, lParam);
+        case FolderChecksumsWork::kProgressMessage:
+            ShowProgress();
+            return TRUE;
+        case FolderChecksumsWork::kFinishedMessage:
+            Finish();
+            return TRUE;
+        case WM_CLOSE:
+            // Closing the window stops a run and closes once it has ended.
+            if (Running()) {
+                closeAfterRun = true;
+                work->Cancel();
+            } else {
+                EndDialog(IDCANCEL);
+            }
+            return TRUE;
+        default:
+            return Dialog::HandleMessage(message, wParam, lParam);
     }
 }
 
 bool FolderChecksumsDialog::OnCommand(int id, int code, HWND control) {
     switch (id) {
-    case IDC_FOLDER_PATH:
-        if (code == EN_CHANGE) FollowFolder();
-        return true;
-    case IDC_FOLDER_LIST_PATH:
-        if (code == EN_CHANGE && !settingListPath) {
-            listPathEdited = !Trimmed(Text(IDC_FOLDER_LIST_PATH)).empty();
-            if (!listPathEdited) FollowFolder();
-        }
-        return true;
-    case IDC_FOLDER_ALGORITHM:
-        if (code == CBN_SELCHANGE || code == CBN_SELENDOK) FollowFolder();
-        return true;
-    case IDC_FOLDER_BROWSE:
-        if (code == BN_CLICKED) BrowseForFolder();
-        return true;
-    case IDC_FOLDER_LIST_BROWSE:
-        if (code == BN_CLICKED) BrowseForList();
-        return true;
-    case IDC_FOLDER_STOP:
-        if (code == BN_CLICKED && Running()) work->Cancel();
-        return true;
-    case IDC_FOLDER_VERIFY:
-        if (code == BN_CLICKED && verify && !writtenList.empty()) verify(writtenList);
-        return true;
-    default:
-        return Dialog::OnCommand(id, code, control);
+        case IDC_FOLDER_PATH:
+            if (code == EN_CHANGE) FollowFolder();
+            return true;
+        case IDC_FOLDER_LIST_PATH:
+            if (code == EN_CHANGE && !settingListPath) {
+                listPathEdited = !Trimmed(Text(IDC_FOLDER_LIST_PATH)).empty();
+                if (!listPathEdited) FollowFolder();
+            }
+            return true;
+        case IDC_FOLDER_ALGORITHM:
+            if (code == CBN_SELCHANGE || code == CBN_SELENDOK) FollowFolder();
+            return true;
+        case IDC_FOLDER_BROWSE:
+            if (code == BN_CLICKED) BrowseForFolder();
+            return true;
+        case IDC_FOLDER_LIST_BROWSE:
+            if (code == BN_CLICKED) BrowseForList();
+            return true;
+        case IDC_FOLDER_STOP:
+            if (code == BN_CLICKED && Running()) work->Cancel();
+            return true;
+        case IDC_FOLDER_VERIFY:
+            if (code == BN_CLICKED && verify && !writtenList.empty()) verify(writtenList);
+            return true;
+        default:
+            return Dialog::OnCommand(id, code, control);
     }
 }
 
@@ -277,8 +275,8 @@ void FolderChecksumsDialog::OnOK() {
     listPath = FullPath(listPath);
     if (listPath.empty()) {
         ShowMessage(IDS_FOLDER_SELECT_LIST);
-        SendMessageW(Window(), WM_NEXTDLGCTL,
-                     reinterpret_cast<WPARAM>(Item(IDC_FOLDER_LIST_PATH)), TRUE);
+        SendMessageW(Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_FOLDER_LIST_PATH)),
+                     TRUE);
         return;
     }
     if (engine::KindOf(listPath) != engine::PathKind::Missing && listPath != confirmedListPath &&
@@ -333,8 +331,8 @@ void FolderChecksumsDialog::ShowProgress() {
     SetWindowString(Item(IDC_FOLDER_CURRENT), progress.currentFile);
     SetWindowString(Item(IDC_FOLDER_COUNT),
                     std::to_string(std::min(progress.filesDone + 1, progress.filesFound)) +
-                        LoadResourceString(IDS_FOLDER_COUNT) +
-                        std::to_string(progress.filesFound) + LoadResourceString(IDS_FOLDER_FILES));
+                        LoadResourceString(IDS_FOLDER_COUNT) + std::to_string(progress.filesFound) +
+                        LoadResourceString(IDS_FOLDER_FILES));
     double done = double(progress.filesDone);
     if (progress.fileSize > 0) {
         done += std::min(1.0, double(progress.fileBytesDone) / double(progress.fileSize));
@@ -360,9 +358,9 @@ void FolderChecksumsDialog::Finish() {
             ShowResult(result, runListPath);
         } else {
             SendMessageW(Item(IDC_FOLDER_PROGRESS), PBM_SETPOS, 0, 0);
-            ui::ShowMessage(Window(), IDS_FOLDER_WRITE_FAILED,
-                            LoadResourceString(IDS_FOLDER_WRITE_FAILED) + "\"" + runListPath +
-                                "\": " + reason);
+            ui::ShowMessage(
+                Window(), IDS_FOLDER_WRITE_FAILED,
+                LoadResourceString(IDS_FOLDER_WRITE_FAILED) + "\"" + runListPath + "\": " + reason);
         }
     } else {
         SendMessageW(Item(IDC_FOLDER_PROGRESS), PBM_SETPOS, 0, 0);
@@ -371,7 +369,7 @@ void FolderChecksumsDialog::Finish() {
             SetWindowString(Item(IDC_FOLDER_RESULT), LoadResourceString(IDS_FOLDER_STOPPED));
         } else {
             ShowMessage(status == FolderChecksumsWork::kOutOfMemory ? IDS_OUT_OF_MEMORY
-                                                                   : IDS_FOLDER_FAILED);
+                                                                    : IDS_FOLDER_FAILED);
         }
     }
     EnableForRun(false);
@@ -380,13 +378,13 @@ void FolderChecksumsDialog::Finish() {
 
 void FolderChecksumsDialog::ShowResult(const engine::FolderChecksums& result,
                                        const std::string& listPath) {
-    std::string text = std::to_string(result.files) +
-                       LoadResourceString(result.files == 1 ? IDS_FOLDER_WRITTEN_ONE
-                                                            : IDS_FOLDER_WRITTEN) +
-                       listPath;
+    std::string text =
+        std::to_string(result.files) +
+        LoadResourceString(result.files == 1 ? IDS_FOLDER_WRITTEN_ONE : IDS_FOLDER_WRITTEN) +
+        listPath;
     if (!result.problems.empty()) {
-        text += ". " + std::to_string(result.problems.size()) +
-                LoadResourceString(IDS_FOLDER_LEFT_OUT);
+        text +=
+            ". " + std::to_string(result.problems.size()) + LoadResourceString(IDS_FOLDER_LEFT_OUT);
     }
     SetWindowString(Item(IDC_FOLDER_RESULT), text);
     ShowProblems(result.problems);

@@ -63,8 +63,7 @@ struct FolderChecksumsWork::Shared final : engine::FolderObserver {
 FolderChecksumsWork::FolderChecksumsWork(HWND window, std::string folder,
                                          const digest::AlgorithmDescription& algorithm,
                                          std::string listPath)
-    : shared_(std::make_shared<Shared>(window, std::move(folder), algorithm,
-                                       std::move(listPath))) {
+    : shared_(std::make_shared<Shared>(window, std::move(folder), algorithm, std::move(listPath))) {
     auto forWorker = std::make_unique<std::shared_ptr<Shared>>(shared_);
     thread_ =
         reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Work, forWorker.get(), 0, nullptr));
@@ -124,8 +123,6 @@ void FolderChecksumsWork::Cancel() {
 
 int FolderChecksumsWork::Status() const { return shared_->status; }
 
-engine::FolderChecksums FolderChecksumsWork::TakeResult() {
-    return std::move(shared_->result);
-}
+engine::FolderChecksums FolderChecksumsWork::TakeResult() { return std::move(shared_->result); }
 
 }  // namespace ui
