@@ -10,7 +10,7 @@ namespace engine {
 
 // Writes `content` as the whole file at `path`, replacing one that is there;
 // false with the reason in the system's words when it cannot. A write that
-// fails part way removes what it wrote.
+// fails midway removes what it wrote.
 bool WriteWholeFile(const std::string& path, std::string_view content, std::string* reason);
 
 }  // namespace engine

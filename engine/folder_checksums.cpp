@@ -33,7 +33,7 @@ bool SameName(std::string_view a, std::string_view b) {
 // one) and its folders and name, with "." and ".." folded away.
 struct SplitPath {
     std::string root;
-    std::vector<std::string> parts;
+    std::vector<std::string> pieces;
 };
 
 SplitPath Split(std::string_view path) {
@@ -59,26 +59,26 @@ SplitPath Split(std::string_view path) {
     while (at < path.size()) {
         std::size_t end = at;
         while (end < path.size() && !IsSeparator(path[end])) ++end;
-        const std::string_view part = path.substr(at, end - at);
-        if (part == "..") {
-            if (!split.parts.empty() && split.parts.back() != "..") {
-                split.parts.pop_back();
+        const std::string_view piece = path.substr(at, end - at);
+        if (piece == "..") {
+            if (!split.pieces.empty() && split.pieces.back() != "..") {
+                split.pieces.pop_back();
             } else if (split.root.empty()) {
-                split.parts.emplace_back(part);
+                split.pieces.emplace_back(piece);
             }
-        } else if (!part.empty() && part != ".") {
-            split.parts.emplace_back(part);
+        } else if (!piece.empty() && piece != ".") {
+            split.pieces.emplace_back(piece);
         }
         at = end + 1;
     }
     return split;
 }
 
-std::string Joined(const std::vector<std::string>& parts, std::size_t from) {
+std::string Joined(const std::vector<std::string>& pieces, std::size_t from) {
     std::string joined;
-    for (std::size_t i = from; i < parts.size(); ++i) {
+    for (std::size_t i = from; i < pieces.size(); ++i) {
         if (!joined.empty()) joined += '/';
-        joined += parts[i];
+        joined += pieces[i];
     }
     return joined;
 }
@@ -96,7 +96,7 @@ public:
               FolderObserver* observer)
         : algorithm_(algorithm), listPath_(listPath), observer_(observer) {
         const SplitPath list = Split(listPath);
-        listName_ = list.parts.empty() ? std::string() : list.parts.back();
+        listName_ = list.pieces.empty() ? std::string() : list.pieces.back();
     }
 
     FolderChecksums Run(const std::string& folder) {
@@ -204,15 +204,15 @@ std::string NameRelativeTo(std::string_view listPath, std::string_view filePath)
         return whole;
     }
     // The list's folder: all of its path but its name.
-    const std::size_t listFolders = list.parts.empty() ? 0 : list.parts.size() - 1;
+    const std::size_t listFolders = list.pieces.empty() ? 0 : list.pieces.size() - 1;
     std::size_t common = 0;
-    while (common < listFolders && common + 1 < file.parts.size() &&
-           SameName(list.parts[common], file.parts[common])) {
+    while (common < listFolders && common + 1 < file.pieces.size() &&
+           SameName(list.pieces[common], file.pieces[common])) {
         ++common;
     }
     std::string name;
     for (std::size_t up = common; up < listFolders; ++up) name += "../";
-    return name + Joined(file.parts, common);
+    return name + Joined(file.pieces, common);
 }
 
 std::string DefaultChecksumFilePath(std::string_view folder,
@@ -221,7 +221,7 @@ std::string DefaultChecksumFilePath(std::string_view folder,
     while (trimmed.size() > 1 && IsSeparator(trimmed.back())) trimmed.remove_suffix(1);
     const SplitPath split = Split(trimmed);
     // A drive's or the system's root has no name of its own.
-    const std::string name = split.parts.empty() ? "checksums" : split.parts.back();
+    const std::string name = split.pieces.empty() ? "checksums" : split.pieces.back();
     const std::size_t lastSeparator = folder.find_last_of(PathSeparators());
     const char separator =
         lastSeparator == std::string_view::npos ? PathSeparators().front() : folder[lastSeparator];
