@@ -46,6 +46,7 @@ TEST(CommandLine, AFolderGivenOpensTheFolderChecksumsAlone) {
     const Case cases[] = {
         {{"/folder", folderPath}, folderPath, ""},
         {{"/folder", "no such folder"}, "no such folder", ""},  // the dialog tells
+        {{"/folder", "D:\""}, "D:\\", ""},                      // "D:\" split the Windows way
         {{folderPath}, folderPath, ""},                         // as dropping it
         {{filePath}, "", filePath},
         {{"no such file"}, "", "no such file"},

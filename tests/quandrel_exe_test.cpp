@@ -411,7 +411,10 @@ TEST(QuandrelExe, AFolderOpensTheFolderChecksumDialogAlone) {
     const std::string folder =
         ui_test::TempFolder() + "quandrel-exe-folder-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(folder.c_str(), nullptr);
-    for (const std::string& arguments : {"/folder \"" + folder + "\"", "\"" + folder + "\\.\""}) {
+    // The last as Explorer gives a folder ending in a backslash ("%1"): the
+    // backslash takes the closing quotation mark literally.
+    for (const std::string& arguments : {"/folder \"" + folder + "\"", "\"" + folder + "\\.\"",
+                                         "/folder \"" + folder + "\\\""}) {
         SCOPED_TRACE(arguments);
         ProgramRun run(arguments);
         ASSERT_TRUE(run.Started());

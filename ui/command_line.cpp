@@ -4,10 +4,22 @@
 
 namespace ui {
 
+namespace {
+
+// A folder given as "D:\" in quotation marks reaches the program as D:" when
+// split the Windows way, the backslash taking the quotation mark literally;
+// no Windows path holds a quotation mark, so it stands for the backslash.
+std::string FolderArgument(std::string argument) {
+    if (!argument.empty() && argument.back() == '"') argument.back() = '\\';
+    return argument;
+}
+
+}  // namespace
+
 StartRequest ParseCommandLine(const std::vector<std::string>& arguments) {
     StartRequest request;
     if (arguments.size() == 2 && arguments[0] == "/folder") {
-        request.folderPath = arguments[1];
+        request.folderPath = FolderArgument(arguments[1]);
         return request;
     }
     if (arguments.size() != 1) return request;
@@ -15,8 +27,9 @@ StartRequest ParseCommandLine(const std::vector<std::string>& arguments) {
     if (argument == "/install" || argument == "/uninstall") {
         request.removeSettings = true;
     } else if (argument.empty() || argument[0] != '/') {
-        if (!argument.empty() && engine::KindOf(argument) == engine::PathKind::Directory) {
-            request.folderPath = argument;
+        const std::string folder = FolderArgument(argument);
+        if (!folder.empty() && engine::KindOf(folder) == engine::PathKind::Directory) {
+            request.folderPath = folder;
         } else {
             request.path = argument;
         }

@@ -45,14 +45,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool remove = false;
     std::string path;
     std::string folder;
-    if (arguments.size() == 2 && arguments[0] == "/folder") folder = arguments[1];
+    // A closing quotation mark taken literally after a backslash ("D:\")
+    // stands for the backslash.
+    const auto unquoted = [](std::string text) {
+        if (!text.empty() && text.back() == '"') text.back() = '\\';
+        return text;
+    };
+    if (arguments.size() == 2 && arguments[0] == "/folder") folder = unquoted(arguments[1]);
     if (arguments.size() == 1) {
         const std::string& only = arguments[0];
         remove = only == "/install" || only == "/uninstall";
         if (only.substr(0, 1) != "/") {
+            const std::string named = unquoted(only);
             const bool isFolder =
-                !only.empty() && engine::KindOf(only) == engine::PathKind::Directory;
-            (isFolder ? folder : path) = only;
+                !named.empty() && engine::KindOf(named) == engine::PathKind::Directory;
+            if (isFolder) {
+                folder = named;
+            } else {
+                path = only;
+            }
         }
     }
     const ui::StartRequest request = ui::ParseCommandLine(arguments);
