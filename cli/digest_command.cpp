@@ -5,9 +5,9 @@
 #include "engine/digest_stream.h"
 #include "engine/folders.h"
 #include "engine/parallel_pass.h"
+#include "engine/tree_walk.h"
 #include "messages.h"
 #include "ordered_work.h"
-#include "tree_walk.h"
 #include "platform.h"
 
 namespace cli {
@@ -108,7 +108,7 @@ private:
     // Regular files only; special files and links leading back are reported
     // but are not failures.
     void Tree(const std::string& directory) {
-        TreeVisitor visitor;
+        engine::TreeVisitor visitor;
         visitor.file = [this](const std::string& path) { File(path, false); };
         visitor.failed = [this](const std::string& path, const std::string& reason) {
             Fail(path, reason);
@@ -116,7 +116,7 @@ private:
         visitor.skipped = [this](const std::string& path, const std::string& reason) {
             work_.Add(nullptr, [path, reason] { ReportError(Quoted(path) + ": " + reason); });
         };
-        WalkTree(directory, visitor);
+        engine::WalkTree(directory, visitor);
     }
 
     void PrintResults(const std::string& name, const DigestSet& digests) {

@@ -13,7 +13,7 @@
 #include "cli/options.h"
 #include "cli/ordered_work.h"
 #include "cli/progress.h"
-#include "cli/tree_walk.h"
+#include "engine/tree_walk.h"
 #include "cli/wildcards.h"
 #include "digest/hmac.h"
 #include "engine/algorithm_names.h"
@@ -289,8 +289,8 @@ TEST(CliTreeWalk, KeepsTheSeparatorTheFolderWasTypedWith) {
         {"dir/", "/", "dir/a.txt"},
     };
     for (const Case& c : cases) {
-        const char separator = cli::SeparatorFor(c.folder, c.separators);
-        EXPECT_EQ(cli::JoinPath(c.folder, "a.txt", separator, c.separators), c.expected)
+        const char separator = engine::SeparatorFor(c.folder, c.separators);
+        EXPECT_EQ(engine::JoinPath(c.folder, "a.txt", separator, c.separators), c.expected)
             << c.folder << " with " << c.separators;
     }
 }

@@ -10,6 +10,7 @@
 #include <dlgs.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <shlwapi.h>
 
 #include <cstring>
 #include <string>
@@ -70,6 +71,8 @@ protected:
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
         profile.SetLocation("QuandrelTests", "MainDialogFiles");
+        // Settings an earlier run left (HMAC ticked) would change the digests.
+        SHDeleteKeyA(HKEY_CURRENT_USER, profile.KeyPath().c_str());
         ASSERT_TRUE(dialog.Create());
     }
     void TearDown() override { dialog.Destroy(); }
@@ -124,7 +127,6 @@ TEST_F(MainDialogFilesTest, ADropSwitchesToFileAndCalculatesTheLastItem) {
     const std::string emptyFile = folder + "quandrel-drop-empty.txt";
     ui_test::WriteBytes(abcFile, "abc");
     ui_test::WriteBytes(emptyFile, "");
-    const std::string aFolder = folder.substr(0, folder.size() - 1);
     std::string longPath = folder;
     while (longPath.size() < 300) longPath += ".\\";
     longPath += "quandrel-drop-abc.txt";
@@ -132,7 +134,6 @@ TEST_F(MainDialogFilesTest, ADropSwitchesToFileAndCalculatesTheLastItem) {
     const DropCase cases[] = {
         {"two files", {abcFile, emptyFile}, 0, emptyFile, kMd5Empty},
         {"two files the other way", {emptyFile, abcFile}, 0, abcFile, kMd5Abc},
-        {"a folder", {aFolder}, IDS_ACCESS_DENIED, aFolder, ""},
         // Taken whole, not cut to 259 characters: the length check refuses it.
         {"a path of over 260 characters", {longPath}, IDS_PATH_TOO_LONG, longPath, ""},
     };

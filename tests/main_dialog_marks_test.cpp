@@ -255,10 +255,11 @@ TEST_F(MainDialogMarksTest, SavedChecksumFilesReadBack) {
                                        "\nCRC32 (x.iso) = 352441c2\n");
     EXPECT_EQ(CheckWithCli(hashFile, folder), 0u);
 
-    // In a folder below the file's: the file by its full path.
+    // In a folder below the file's: the file relative to it.
     const std::string belowFile = folder + "sub\\x.hash";
     ASSERT_TRUE(dialog->SaveChecksumFileTo(belowFile));
-    EXPECT_NE(ReadBytes(belowFile).find(":\\\\"), std::string::npos) << ReadBytes(belowFile);
+    EXPECT_NE(ReadBytes(belowFile).find("MD5 (../x.iso) = "), std::string::npos)
+        << ReadBytes(belowFile);
     EXPECT_EQ(CheckWithCli(belowFile, folder + "sub"), 0u);
 
     // One digest: the GNU line of its checksum file, replacing one there.

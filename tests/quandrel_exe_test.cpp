@@ -433,6 +433,34 @@ TEST_F(QuandrelExeBigFile, EscapeStopsAVerificationAndThenClosesItsWindow) {
     DeleteFileA(list.c_str());
 }
 
+// "/folder FOLDER", as an Explorer verb calls it, and a folder given alone
+// open the dialog for a folder's checksum file without the main window; its
+// folder box (1120) holds the folder's full path.
+TEST(QuandrelExe, AFolderOpensTheFolderChecksumDialogAlone) {
+    const std::string folder =
+        ui_test::TempFolder() + "quandrel-exe-folder-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(folder.c_str(), nullptr);
+    // The last as Explorer gives a folder ending in a backslash ("%1"): the
+    // backslash takes the closing quotation mark literally.
+    for (const std::string& arguments : {"/folder \"" + folder + "\"", "\"" + folder + "\\.\"",
+                                         "/folder \"" + folder + "\\\""}) {
+        SCOPED_TRACE(arguments);
+        ProgramRun run(arguments);
+        ASSERT_TRUE(run.Started());
+        HWND window = run.AwaitWindow([](HWND w) { return GetDlgItem(w, 1120) != nullptr; });
+        ASSERT_NE(window, nullptr) << "no folder dialog";
+        EXPECT_EQ(ControlTexts(window)[1120], folder);
+        for (HWND other : run.Windows()) {
+            EXPECT_EQ(GetDlgItem(other, 1030), nullptr) << "the main window opened too";
+        }
+        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        DWORD code = 1;
+        ASSERT_TRUE(run.Exited(&code));
+        EXPECT_EQ(code, 0u);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
 TEST(QuandrelExe, InstallAndUninstallRemoveTheSettingsWithoutAWindow) {
     struct Case {
         const char* argument;

@@ -17,29 +17,6 @@ const std::string kSha1Abc = "a9993e364706816aba3e25717850c26c9cd0d89d";
 const std::string kSha256Abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 const std::string kCrc32Abc = "352441c2";
 
-TEST(SavedChecksums, TheFileIsNamedRelativeToTheChecksumFile) {
-    struct Case {
-        const char* file;
-        const char* checksums;
-        const char* name;
-    };
-    const Case cases[] = {
-        {"C:\\data\\x.iso", "C:\\data\\x.iso.sha256", "x.iso"},
-        {"C:\\Data\\x.iso", "c:\\DATA\\SHA256SUMS", "x.iso"},
-        {"C:/data/x.iso", "C:\\data\\x.hash", "x.iso"},
-        {"C:\\data\\sub\\deeper\\x.iso", "C:\\data\\x.hash", "sub/deeper/x.iso"},
-        {"C:\\data\\x.iso", "C:\\data\\sub\\x.hash", "C:\\data\\x.iso"},
-        {"C:\\data2\\x.iso", "C:\\data\\x.hash", "C:\\data2\\x.iso"},
-        {"D:\\data\\x.iso", "C:\\data\\x.hash", "D:\\data\\x.iso"},
-        {"\\\\server\\share\\x.iso", "C:\\x.hash", "\\\\server\\share\\x.iso"},
-        {"C:\\x.iso", "C:\\x.sha256", "x.iso"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " in " + c.checksums);
-        EXPECT_EQ(ui::NameInChecksumFile(c.file, c.checksums), c.name);
-    }
-}
-
 TEST(SavedChecksums, OneDigestGetsItsOwnLineSeveralOrHmacsTaggedLines) {
     const ui::ShownDigest md5{&digest::Md5Algorithm, kMd5Abc};
     const ui::ShownDigest sha256{&digest::Sha256Algorithm, kSha256Abc};

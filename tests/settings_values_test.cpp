@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/algorithm_names.h"
 #include "engine/other_algorithms.h"
 #include "ui/settings_values.h"
 
@@ -216,6 +217,31 @@ TEST(SettingsValues, TheOtherAlgorithmIsStoredByItsConsoleName) {
     for (const auto& [text, index] : cases) EXPECT_EQ(ui::ReadOtherAlgorithm(text), index) << text;
     for (int i = 0; i < int(engine::OtherAlgorithms.size()); ++i) {
         EXPECT_EQ(ui::ReadOtherAlgorithm(ui::FormatOtherAlgorithm(i)), i);
+    }
+}
+
+TEST(SettingsValues, TheFolderAlgorithmIsStoredByItsConsoleName) {
+    const auto indexOf = [](const digest::AlgorithmDescription& algorithm) {
+        for (std::size_t i = 0; i < engine::ListedAlgorithms.size(); ++i) {
+            if (engine::ListedAlgorithms[i]->row == algorithm.row) return int(i);
+        }
+        return -1;
+    };
+    const int sha256 = indexOf(digest::Sha256Algorithm);
+    const std::pair<const char*, int> cases[] = {
+        {"blake3", indexOf(digest::Blake3Algorithm)},
+        {"B3 \r\n", indexOf(digest::Blake3Algorithm)},
+        {"md5", indexOf(digest::Md5Algorithm)},
+        {"crc32", indexOf(digest::Crc32Algorithm)},
+        {"", sha256},      // not stored: SHA-256
+        {"sha9", sha256},  // unknown, or from a later version
+    };
+    for (const auto& [text, index] : cases) {
+        EXPECT_EQ(ui::ReadFolderAlgorithm(text), index) << text;
+    }
+    EXPECT_EQ(ui::FormatFolderAlgorithm(sha256), "sha256");
+    for (int i = 0; i < int(engine::ListedAlgorithms.size()); ++i) {
+        EXPECT_EQ(ui::ReadFolderAlgorithm(ui::FormatFolderAlgorithm(i)), i);
     }
 }
 

@@ -24,6 +24,11 @@ public:
     RecordedMessages& operator=(const RecordedMessages&) = delete;
 
     void Show(const ui::MessageBoxRequest& request) override { shown.push_back(request); }
+    // Questions are recorded too, and answered with `answer`.
+    int Ask(const ui::MessageBoxRequest& request) override {
+        shown.push_back(request);
+        return answer;
+    }
 
     // The string ids shown so far, in order.
     std::vector<unsigned> Ids() const {
@@ -33,6 +38,7 @@ public:
     }
 
     std::vector<ui::MessageBoxRequest> shown;
+    int answer = IDNO;
 
 private:
     ui::MessageSink* previous_;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "folder_checksums_dialog.h"
 #include "main_dialog.h"
 #include "unicode_text.h"
 #include "verify_dialog.h"
@@ -84,6 +85,14 @@ bool Application::InitInstance(const std::vector<std::string>& arguments) {
 
     if (!request.verifyPath.empty()) {
         RunVerifyDialog(nullptr, profile, request.verifyPath);
+        return false;
+    }
+    if (!request.folderPath.empty()) {
+        FolderChecksumsDialog folderDialog(profile, [this](HWND owner, const std::string& list) {
+            RunVerifyDialog(owner, profile, list);
+        });
+        folderDialog.folderPath = request.folderPath;
+        folderDialog.DoModal();
         return false;
     }
     MainDialog dialog(profile);

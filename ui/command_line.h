@@ -14,6 +14,9 @@ struct StartRequest {
     bool removeSettings = false;  // exactly "/install" or "/uninstall"
     std::string path;             // one argument not starting with '/': digest it at once
     std::string verifyPath;       // exactly "/verify" and a non-empty FILE: check that list alone
+    // "/folder FOLDER", or one argument naming an existing folder: the dialog
+    // that makes a checksum file for it, without the main window.
+    std::string folderPath;
 };
 StartRequest ParseCommandLine(const std::vector<std::string>& arguments);
 

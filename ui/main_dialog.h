@@ -135,6 +135,9 @@ private:
     // Whether digests are shown for the file the data box names; otherwise
     // the message.
     bool CanSaveChecksumFile();
+    // The dialog that makes a checksum file for a folder, with `folder` (UTF-8)
+    // filled in when given.
+    void OpenFolderChecksums(const std::string& folder);
     void EnableToolTips();
     void CaptureLayout();
     void ApplyLayout();

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/file_writer.h"
+#include "engine/folder_checksums.h"
+#include "folder_checksums_dialog.h"
 #include "message_box.h"
 #include "resource.h"
 #include "unicode_text.h"
@@ -35,18 +38,6 @@ void AddFileType(std::wstring& filter, const std::string& text, const std::strin
     filter += L'\0';
     filter += pattern;
     filter += L'\0';
-}
-
-// Writes `content` to a new file at `path`, replacing any there.
-bool WriteWholeFile(const std::string& path, const std::string& content) {
-    HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool wrote = WriteFile(file, content.data(), DWORD(content.size()), &written, nullptr) &&
-                       written == content.size();
-    const bool closed = CloseHandle(file) != FALSE;
-    return wrote && closed;
 }
 
 }  // namespace
@@ -115,9 +106,11 @@ bool MainDialog::CanSaveChecksumFile() {
 bool MainDialog::SaveChecksumFileTo(const std::string& path) {
     if (!CanSaveChecksumFile()) return false;
     const std::vector<ShownDigest> digests = ShownDigests();
-    const std::string name = NameInChecksumFile(resultsPath, path);
+    const std::string name = engine::NameRelativeTo(path, resultsPath);
     const bool tagged = WritesTaggedLines(digests, resultsKeyed, path);
-    if (!WriteWholeFile(path, ChecksumFileText(digests, name, tagged, resultsKeyed))) {
+    std::string reason;
+    if (!engine::WriteWholeFile(path, ChecksumFileText(digests, name, tagged, resultsKeyed),
+                                &reason)) {
         ui::ShowMessage(Window(), IDS_CHECKSUM_FILE_NOT_WRITTEN,
                         Formatted(IDS_CHECKSUM_FILE_NOT_WRITTEN, "\"" + path + "\""));
         return false;
@@ -125,6 +118,16 @@ bool MainDialog::SaveChecksumFileTo(const std::string& path) {
     return true;
 }
 
-void MainDialog::OnCreateFolderChecksums() {}
+void MainDialog::OnCreateFolderChecksums() {
+    OpenFolderChecksums(std::string());
+}
+
+void MainDialog::OpenFolderChecksums(const std::string& folder) {
+    FolderChecksumsDialog dialog(profile, [this](HWND owner, const std::string& listPath) {
+        RunVerifyDialog(owner, profile, listPath);
+    });
+    dialog.folderPath = folder;
+    dialog.DoModal(Window());
+}
 
 }  // namespace ui

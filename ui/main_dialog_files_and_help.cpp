@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "about_dialog.h"
+#include "engine/folders.h"
 #include "application.h"
 #include "html_help.h"
 #include "message_box.h"
@@ -112,10 +113,17 @@ void MainDialog::TakeDroppedFile(HDROP drop) {
         const UINT last = count - 1;
         std::vector<wchar_t> path(std::size_t(DragQueryFileW(drop, last, nullptr, 0)) + 1, L'\0');
         DragQueryFileW(drop, last, path.data(), UINT(path.size()));
+        const std::string dropped = Utf8FromWide(path.data());
 
+        // A folder gets a checksum file of its own.
+        if (engine::KindOf(dropped) == engine::PathKind::Directory) {
+            DragFinish(drop);
+            OpenFolderChecksums(dropped);
+            return;
+        }
         ClearResults();
         SwitchToFileFormat();
-        dataText = Utf8FromWide(path.data());
+        dataText = dropped;
         UpdateData(false);
         OnOK();
     }

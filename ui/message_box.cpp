@@ -12,6 +12,10 @@ public:
         MessageBoxW(request.owner, WideFromUtf8(request.text).c_str(),
                     WideFromUtf8(request.title).c_str(), request.style);
     }
+    int Ask(const MessageBoxRequest& request) override {
+        return MessageBoxW(request.owner, WideFromUtf8(request.text).c_str(),
+                           WideFromUtf8(request.title).c_str(), request.style);
+    }
 };
 
 SystemMessageBox systemMessageBox;
@@ -59,6 +63,16 @@ void ShowMessage(HWND owner, unsigned stringId, const std::string& text) {
     request.title = ApplicationName();
     request.style = MB_OK | MB_ICONEXCLAMATION;
     messageSink->Show(request);
+}
+
+bool AskYesNo(HWND owner, unsigned stringId, const std::string& text) {
+    MessageBoxRequest request;
+    request.owner = owner;
+    request.stringId = stringId;
+    request.text = text;
+    request.title = ApplicationName();
+    request.style = MB_YESNO | MB_ICONQUESTION;
+    return messageSink->Ask(request) == IDYES;
 }
 
 }  // namespace ui

@@ -31,6 +31,12 @@ class MessageSink {
 public:
     virtual ~MessageSink() = default;
     virtual void Show(const MessageBoxRequest& request) = 0;
+    // A question: the button that answered it (IDYES, IDNO). A sink that
+    // only records shows it and answers No.
+    virtual int Ask(const MessageBoxRequest& request) {
+        Show(request);
+        return IDNO;
+    }
 };
 
 // Installs `sink` (not owned; null restores the real message box) and returns
@@ -42,6 +48,9 @@ MessageSink* SetMessageSink(MessageSink* sink);
 void ShowMessage(HWND owner, unsigned stringId);
 // The same with a text built by the caller; `stringId` names the message.
 void ShowMessage(HWND owner, unsigned stringId, const std::string& text);
+// A question with Yes and No buttons, titled with the application name; true
+// for Yes.
+bool AskYesNo(HWND owner, unsigned stringId, const std::string& text);
 
 }  // namespace ui
 

@@ -7,19 +7,7 @@ namespace ui {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-// The length of the folder part, with its last separator.
-std::size_t FolderLength(std::string_view path) {
-    for (std::size_t i = path.size(); i > 0; --i) {
-        if (IsSeparator(path[i - 1]) || path[i - 1] == ':') return i;
-    }
-    return 0;
-}
-
-bool SameName(char a, char b) { return (IsSeparator(a) && IsSeparator(b)) || Lower(a) == Lower(b); }
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
     if (text.size() < end.size()) return false;
@@ -31,20 +19,6 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
 }
 
 }  // namespace
-
-std::string NameInChecksumFile(std::string_view filePath, std::string_view checksumFilePath) {
-    const std::size_t folder = FolderLength(checksumFilePath);
-    bool below = folder > 0 && filePath.size() > folder;
-    for (std::size_t i = 0; below && i < folder; ++i) {
-        below = SameName(filePath[i], checksumFilePath[i]);
-    }
-    if (!below) return std::string(filePath);
-    std::string name(filePath.substr(folder));
-    for (char& c : name) {
-        if (c == '\\') c = '/';
-    }
-    return name;
-}
 
 bool WritesTaggedLines(const std::vector<ShownDigest>& digests, bool hmac,
                        std::string_view checksumFilePath) {

@@ -20,11 +20,6 @@ struct ShownDigest {
     std::string hex;
 };
 
-// How the file names the digested file, both given as full Windows paths
-// (either separator): its name when both are in one folder, a relative path
-// with '/' when it lies below the checksum file's folder, its full path
-// otherwise. Folders compare as Windows compares names: in any letter case.
-std::string NameInChecksumFile(std::string_view filePath, std::string_view checksumFilePath);
 
 // Whether the file gets tagged lines ("TAG (NAME) = HEX"): for several
 // digests, for HMACs, or when its name ends in ".hash".

@@ -100,6 +100,20 @@ int ReadOtherAlgorithm(std::string value) {
     return index < 0 ? 0 : index;
 }
 
+std::string FormatFolderAlgorithm(int index) {
+    return engine::ListedAlgorithms[std::size_t(index)]->commandName;
+}
+
+int ReadFolderAlgorithm(std::string value) {
+    TrimTrailingWhiteSpace(value);
+    const digest::AlgorithmDescription* named = engine::FindByName(value);
+    if (named == nullptr) named = &digest::Sha256Algorithm;
+    for (std::size_t i = 0; i < engine::ListedAlgorithms.size(); ++i) {
+        if (engine::ListedAlgorithms[i]->row == named->row) return int(i);
+    }
+    return 0;
+}
+
 std::string FormatComboBoxes(const StoredFormats& formats) {
     return std::to_string(formats.dataFormat) + std::to_string(formats.keyFormat);
 }

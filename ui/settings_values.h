@@ -24,6 +24,8 @@ constexpr char kOtherAlgorithmValue[] = "OtherAlgorithm";
 // The verification window: its rectangle (as WndRect) and its column widths.
 constexpr char kVerifyWindowRectValue[] = "VerifyWndRect";
 constexpr char kVerifyColumnsValue[] = "VerifyColumns";
+// The algorithm of checksum files for folders, by its console name too.
+constexpr char kFolderAlgorithmValue[] = "FolderAlgorithm";
 // Once written instead of a rectangle for a window closed maximised; read as
 // no rectangle.
 constexpr char kMaximizedText[] = "maximized";
@@ -83,6 +85,12 @@ std::string FormatOtherAlgorithm(int index);
 // case, trailing white space dropped); 0, the first, for a missing or unknown
 // name or one of an algorithm with a row of its own.
 int ReadOtherAlgorithm(std::string value);
+
+// The console name of engine::ListedAlgorithms[index].
+std::string FormatFolderAlgorithm(int index);
+// The index in engine::ListedAlgorithms of the algorithm named (in any letter
+// case, trailing white space dropped); SHA-256's for a missing or unknown name.
+int ReadFolderAlgorithm(std::string value);
 
 // The two indexes, each as a decimal number (-1 for a list without selection).
 std::string FormatComboBoxes(const StoredFormats& formats);

@@ -1,13 +1,14 @@
-// The walk of -r: every regular file below a folder, in name order, with
-// names joined by the separator the folder was typed with.
-#ifndef QUANDREL_CLI_TREE_WALK_H
-#define QUANDREL_CLI_TREE_WALK_H
+// The walk of a folder tree (the console program's -r, checksum files for
+// folders): every regular file below a folder, in name order, with names
+// joined by the separator the folder was typed with.
+#ifndef QUANDREL_ENGINE_TREE_WALK_H
+#define QUANDREL_ENGINE_TREE_WALK_H
 
 #include <functional>
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace engine {
 
 struct TreeVisitor {
     std::function<void(const std::string& path)> file;
@@ -15,6 +16,8 @@ struct TreeVisitor {
     std::function<void(const std::string& path, const std::string& reason)> failed;
     // A special file or a link leading back into the walk: left out, not a failure.
     std::function<void(const std::string& path, const std::string& reason)> skipped;
+    // Asked after each folder is listed, when given: false ends the walk.
+    std::function<bool()> keepGoing;
 };
 
 // Links to folders are followed, but never into a folder on the way down to
@@ -30,6 +33,6 @@ char SeparatorFor(std::string_view folder, std::string_view separators);
 std::string JoinPath(std::string_view folder, std::string_view name, char separator,
                      std::string_view separators);
 
-}  // namespace cli
+}  // namespace engine
 
 #endif

@@ -4,16 +4,11 @@
 #include <set>
 #include <vector>
 
-#include "engine/folders.h"
+#include "folders.h"
 
-namespace cli {
+namespace engine {
 
 namespace {
-
-using engine::DirectoryEntry;
-using engine::DirectoryId;
-using engine::EntryKind;
-using engine::PathSeparators;
 
 class Walker {
 public:
@@ -22,7 +17,7 @@ public:
 
     void Enter(const std::string& folder, bool throughLink) {
         DirectoryId id;
-        const bool known = engine::IdentifyDirectory(folder, &id);
+        const bool known = IdentifyDirectory(folder, &id);
         if (known) {
             if (std::find(down_.begin(), down_.end(), id) != down_.end()) {
                 visitor_.skipped(folder, "leads back to a folder above it, not followed");
@@ -41,15 +36,21 @@ public:
 
 private:
     void List(const std::string& folder) {
+        if (stopped_) return;
         std::vector<DirectoryEntry> entries;
         std::string reason;
-        if (!engine::ListDirectory(folder, &entries, &reason)) {
+        if (!ListDirectory(folder, &entries, &reason)) {
             visitor_.failed(folder, reason);
+            return;
+        }
+        if (visitor_.keepGoing && !visitor_.keepGoing()) {
+            stopped_ = true;
             return;
         }
         std::sort(entries.begin(), entries.end(),
                   [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
         for (const DirectoryEntry& entry : entries) {
+            if (stopped_) return;
             const std::string path = JoinPath(folder, entry.name, separator_, separators_);
             switch (entry.kind) {
                 case EntryKind::File:
@@ -74,6 +75,7 @@ private:
     const std::string_view separators_;
     std::vector<DirectoryId> down_;  // the folders from the top to the current one
     std::set<DirectoryId> walked_;
+    bool stopped_ = false;
 };
 
 }  // namespace
@@ -99,4 +101,4 @@ std::string JoinPath(std::string_view folder, std::string_view name, char separa
     return path;
 }
 
-}  // namespace cli
+}  // namespace engine

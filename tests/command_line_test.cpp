@@ -1,0 +1,71 @@
+// The command line's folder requests: "/folder FOLDER", and one argument
+// that names an existing folder, against files and other arguments.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "ui/command_line.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+unsigned long ProcessId() {
+#ifdef _WIN32
+    return GetCurrentProcessId();
+#else
+    return static_cast<unsigned long>(getpid());
+#endif
+}
+
+TEST(CommandLine, AFolderGivenOpensTheFolderChecksumsAlone) {
+    // Relative names: an absolute POSIX path starts with '/', as a switch does.
+    const fs::path previous = fs::current_path();
+    fs::current_path(fs::temp_directory_path());
+    const fs::path folder =
+        fs::u8path("quandrel-command-line-" + std::to_string(ProcessId()) + "-\xd0\x96");
+    fs::create_directories(folder);
+    const std::string folderPath = folder.u8string();
+    const std::string filePath = (folder / "file.txt").u8string();
+    std::ofstream(fs::u8path(filePath)) << "abc";
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string folderPath;
+        std::string path;
+    };
+    const Case cases[] = {
+        {{"/folder", folderPath}, folderPath, ""},
+        {{"/folder", "no such folder"}, "no such folder", ""},  // the dialog tells
+        {{"/folder", "D:\""}, "D:\\", ""},                      // "D:\" split the Windows way
+        {{folderPath}, folderPath, ""},                         // as dropping it
+        {{filePath}, "", filePath},
+        {{"no such file"}, "", "no such file"},
+        {{"/folder"}, "", ""},
+        {{"/FOLDER", folderPath}, "", ""},  // case-sensitive, as /install
+        {{"/folder", folderPath, "x"}, "", ""},
+        {{folderPath, "/folder"}, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments) shown += " \"" + argument + "\"";
+        const ui::StartRequest request = ui::ParseCommandLine(c.arguments);
+        EXPECT_EQ(request.folderPath, c.folderPath) << shown;
+        EXPECT_EQ(request.path, c.path) << shown;
+        EXPECT_FALSE(request.removeSettings) << shown;
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::current_path(previous);
+}
+
+}  // namespace

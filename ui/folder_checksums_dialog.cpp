@@ -1,0 +1,418 @@
+#include "folder_checksums_dialog.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shlwapi.h>
+#include <shobjidl.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/algorithm_names.h"
+#include "engine/calculation_types.h"
+#include "engine/checksum_list.h"
+#include "engine/file_writer.h"
+#include "engine/folders.h"
+#include "message_box.h"
+#include "resource.h"
+#include "settings_values.h"
+#include "unicode_text.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kProgressRange = 1000;
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// The full path of `path` as Windows resolves it, without a trailing
+// separator unless it is a root ("C:\"); empty for an empty path.
+std::string FullPath(const std::string& path) {
+    if (path.empty()) return path;
+    const std::wstring wide = WideFromUtf8(path);
+    const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return path;
+    std::wstring full(length, L'\0');
+    const DWORD written = GetFullPathNameW(wide.c_str(), length, &full[0], nullptr);
+    if (written == 0 || written >= length) return path;
+    full.resize(written);
+    while (full.size() > 3 && IsSeparator(full.back())) full.pop_back();
+    return Utf8FromWide(full);
+}
+
+std::string Trimmed(std::string text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.back())) text.pop_back();
+    std::size_t start = 0;
+    while (start < text.size() && blank(text[start])) ++start;
+    return text.substr(start);
+}
+
+// Drops the stopped run's window messages that are still queued.
+void DropQueued(HWND window, UINT message) {
+    MSG queued;
+    while (PeekMessageW(&queued, window, message, message, PM_REMOVE)) {
+    }
+}
+
+}  // namespace
+
+FolderChecksumsDialog::FolderChecksumsDialog(const Profile& settings, VerifyList verifyList)
+    : Dialog(IDD_FOLDER_CHECKSUMS),
+      profile(settings),
+      verify(std::move(verifyList)),
+      appIcon(LoadIconW(ResourceModule(), MAKEINTRESOURCEW(IDI_APPLICATION_ICON))),
+      smallIcon(static_cast<HICON>(
+          LoadImageW(ResourceModule(), MAKEINTRESOURCEW(IDI_APPLICATION_ICON), IMAGE_ICON,
+                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED))) {}
+
+FolderChecksumsDialog::~FolderChecksumsDialog() {
+    // The worker ends before the window it posts to.
+    work.reset();
+    Destroy();
+}
+
+bool FolderChecksumsDialog::OnInitDialog() {
+    Dialog::OnInitDialog();
+    SendMessageW(Window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(appIcon));
+    SendMessageW(Window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+    SendMessageW(Item(IDC_FOLDER_PROGRESS), PBM_SETRANGE32, 0, kProgressRange);
+    FillAlgorithmList();
+    ShowWindow(Item(IDC_FOLDER_VERIFY), verify ? SW_SHOW : SW_HIDE);
+    EnableWindow(Item(IDC_FOLDER_VERIFY), FALSE);
+
+    SetWindowString(Item(IDC_FOLDER_PATH), FullPath(folderPath));
+    FollowFolder();
+    if (folderPath.empty()) return true;
+    // A folder given: Create is what comes next.
+    SendMessageW(Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDOK)), TRUE);
+    return false;
+}
+
+void FolderChecksumsDialog::FillAlgorithmList() {
+    HWND list = Item(IDC_FOLDER_ALGORITHM);
+    for (const digest::AlgorithmDescription* algorithm : engine::ListedAlgorithms) {
+        SendMessageW(list, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(WideFromUtf8(algorithm->name).c_str()));
+    }
+    const int stored =
+        ReadFolderAlgorithm(profile.GetString(kSettingsSection, kFolderAlgorithmValue));
+    SendMessageW(list, CB_SETCURSEL, WPARAM(stored), 0);
+}
+
+const digest::AlgorithmDescription& FolderChecksumsDialog::ChosenAlgorithm() const {
+    const LRESULT index = SendMessageW(Item(IDC_FOLDER_ALGORITHM), CB_GETCURSEL, 0, 0);
+    if (index < 0 || std::size_t(index) >= engine::ListedAlgorithms.size()) {
+        return digest::Sha256Algorithm;
+    }
+    return *engine::ListedAlgorithms[std::size_t(index)];
+}
+
+std::string FolderChecksumsDialog::Text(int id) const { return WindowText(Item(id)); }
+
+INT_PTR FolderChecksumsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case FolderChecksumsWork::kProgressMessage:
+            ShowProgress();
+            return TRUE;
+        case FolderChecksumsWork::kFinishedMessage:
+            Finish();
+            return TRUE;
+        case WM_CLOSE:
+            // Closing the window stops a run and closes once it has ended.
+            if (Running()) {
+                closeAfterRun = true;
+                work->Cancel();
+            } else {
+                EndDialog(IDCANCEL);
+            }
+            return TRUE;
+        default:
+            return Dialog::HandleMessage(message, wParam, lParam);
+    }
+}
+
+bool FolderChecksumsDialog::OnCommand(int id, int code, HWND control) {
+    switch (id) {
+        case IDC_FOLDER_PATH:
+            if (code == EN_CHANGE) FollowFolder();
+            return true;
+        case IDC_FOLDER_LIST_PATH:
+            if (code == EN_CHANGE && !settingListPath) {
+                listPathEdited = !Trimmed(Text(IDC_FOLDER_LIST_PATH)).empty();
+                if (!listPathEdited) FollowFolder();
+            }
+            return true;
+        case IDC_FOLDER_ALGORITHM:
+            if (code == CBN_SELCHANGE || code == CBN_SELENDOK) FollowFolder();
+            return true;
+        case IDC_FOLDER_BROWSE:
+            if (code == BN_CLICKED) BrowseForFolder();
+            return true;
+        case IDC_FOLDER_LIST_BROWSE:
+            if (code == BN_CLICKED) BrowseForList();
+            return true;
+        case IDC_FOLDER_STOP:
+            if (code == BN_CLICKED && Running()) work->Cancel();
+            return true;
+        case IDC_FOLDER_VERIFY:
+            if (code == BN_CLICKED && verify && !writtenList.empty()) verify(Window(), writtenList);
+            return true;
+        default:
+            return Dialog::OnCommand(id, code, control);
+    }
+}
+
+bool FolderChecksumsDialog::PreTranslateMessage(MSG& message) {
+    constexpr LPARAM kKeyWasDown = LPARAM(1) << 30;
+    return message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
+           (message.lParam & kKeyWasDown) != 0 &&
+           (message.hwnd == Window() || IsChild(Window(), message.hwnd));
+}
+
+void FolderChecksumsDialog::OnCancel() {
+    if (Running()) {
+        work->Cancel();
+        return;
+    }
+    EndDialog(IDCANCEL);
+}
+
+void FolderChecksumsDialog::FollowFolder() {
+    if (listPathEdited) return;
+    const std::string folder = Trimmed(Text(IDC_FOLDER_PATH));
+    SetListPath(folder.empty() ? std::string()
+                               : engine::DefaultChecksumFilePath(folder, ChosenAlgorithm()));
+}
+
+void FolderChecksumsDialog::SetListPath(const std::string& path) {
+    settingListPath = true;
+    SetWindowString(Item(IDC_FOLDER_LIST_PATH), path);
+    settingListPath = false;
+}
+
+void FolderChecksumsDialog::BrowseForFolder() {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    IFileOpenDialog* picker = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_PPV_ARGS(&picker)))) {
+        FILEOPENDIALOGOPTIONS options = 0;
+        picker->GetOptions(&options);
+        picker->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+        picker->SetTitle(WideFromUtf8(LoadResourceString(IDS_FOLDER_PICK_TITLE)).c_str());
+        IShellItem* start = nullptr;
+        const std::string current = FullPath(Trimmed(Text(IDC_FOLDER_PATH)));
+        if (!current.empty() &&
+            SUCCEEDED(SHCreateItemFromParsingName(WideFromUtf8(current).c_str(), nullptr,
+                                                  IID_PPV_ARGS(&start)))) {
+            picker->SetFolder(start);
+            start->Release();
+        }
+        IShellItem* chosen = nullptr;
+        if (SUCCEEDED(picker->Show(Window())) && SUCCEEDED(picker->GetResult(&chosen))) {
+            PWSTR path = nullptr;
+            if (SUCCEEDED(chosen->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+                SetWindowString(Item(IDC_FOLDER_PATH), Utf8FromWide(path));
+                CoTaskMemFree(path);
+            }
+            chosen->Release();
+        }
+        picker->Release();
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+}
+
+void FolderChecksumsDialog::BrowseForList() {
+    const digest::AlgorithmDescription& algorithm = ChosenAlgorithm();
+    const std::wstring extension = WideFromUtf8(engine::ChecksumFileExtension(algorithm));
+    // "SHA-256 checksum file (*.sha256)", then every file.
+    std::wstring filter = WideFromUtf8(algorithm.name) +
+                          WideFromUtf8(LoadResourceString(IDS_FOLDER_FILE_TYPE)) + L" (*." +
+                          extension + L")";
+    filter += L'\0';
+    filter += L"*." + extension;
+    filter += L'\0';
+    filter += WideFromUtf8(LoadResourceString(IDS_FOLDER_ALL_FILES)) + L" (*.*)";
+    filter += L'\0';
+    filter += L"*.*";
+    filter += L'\0';
+
+    constexpr DWORD kLongestPath = 32768;
+    std::wstring path = WideFromUtf8(Trimmed(Text(IDC_FOLDER_LIST_PATH)));
+    path.resize(kLongestPath, L'\0');
+    const std::wstring title = WideFromUtf8(LoadResourceString(IDS_FOLDER_SAVE_TITLE));
+    OPENFILENAMEW request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = Window();
+    request.lpstrFilter = filter.c_str();
+    request.lpstrFile = &path[0];
+    request.nMaxFile = kLongestPath;
+    request.lpstrTitle = title.c_str();
+    request.lpstrDefExt = extension.c_str();
+    request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+    if (!GetSaveFileNameW(&request)) return;
+    const std::string chosen = Utf8FromWide(path.c_str());
+    SetListPath(chosen);
+    listPathEdited = true;
+    confirmedListPath = FullPath(chosen);
+}
+
+void FolderChecksumsDialog::OnOK() {
+    if (Running()) return;
+    const std::string folder = FullPath(Trimmed(Text(IDC_FOLDER_PATH)));
+    if (folder.empty() || engine::KindOf(folder) != engine::PathKind::Directory) {
+        ShowMessage(IDS_FOLDER_SELECT_FOLDER);
+        SendMessageW(Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_FOLDER_PATH)),
+                     TRUE);
+        return;
+    }
+    std::string listPath = Trimmed(Text(IDC_FOLDER_LIST_PATH));
+    // A bare name goes into the folder.
+    if (!listPath.empty() && PathIsRelativeW(WideFromUtf8(listPath).c_str())) {
+        listPath = folder + (folder.back() == '\\' ? "" : "\\") + listPath;
+    }
+    listPath = FullPath(listPath);
+    if (listPath.empty()) {
+        ShowMessage(IDS_FOLDER_SELECT_LIST);
+        SendMessageW(Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_FOLDER_LIST_PATH)),
+                     TRUE);
+        return;
+    }
+    if (engine::KindOf(listPath) != engine::PathKind::Missing && listPath != confirmedListPath &&
+        !AskYesNo(Window(), IDS_FOLDER_REPLACE,
+                  "\"" + listPath + "\"" + LoadResourceString(IDS_FOLDER_REPLACE))) {
+        return;
+    }
+    const int chosen = int(SendMessageW(Item(IDC_FOLDER_ALGORITHM), CB_GETCURSEL, 0, 0));
+    if (chosen >= 0) {
+        profile.WriteString(kSettingsSection, kFolderAlgorithmValue, FormatFolderAlgorithm(chosen));
+    }
+    Start(folder, listPath);
+}
+
+void FolderChecksumsDialog::Start(const std::string& folder, const std::string& listPath) {
+    writtenList.clear();
+    runListPath = listPath;
+    SetWindowString(Item(IDC_FOLDER_RESULT), "");
+    SetWindowString(Item(IDC_FOLDER_CURRENT), "");
+    SetWindowString(Item(IDC_FOLDER_COUNT), "");
+    SendMessageW(Item(IDC_FOLDER_PROBLEMS), LB_RESETCONTENT, 0, 0);
+    SendMessageW(Item(IDC_FOLDER_PROGRESS), PBM_SETPOS, 0, 0);
+    EnableForRun(true);
+    work = std::make_unique<FolderChecksumsWork>(Window(), folder, ChosenAlgorithm(), listPath);
+}
+
+void FolderChecksumsDialog::EnableForRun(bool running) {
+    HWND focus = GetFocus();
+    for (int id : {IDC_FOLDER_PATH, IDC_FOLDER_BROWSE, IDC_FOLDER_ALGORITHM, IDC_FOLDER_LIST_PATH,
+                   IDC_FOLDER_LIST_BROWSE, IDOK}) {
+        EnableWindow(Item(id), running ? FALSE : TRUE);
+    }
+    EnableWindow(Item(IDC_FOLDER_VERIFY), !running && !writtenList.empty() ? TRUE : FALSE);
+    EnableWindow(Item(IDC_FOLDER_STOP), running ? TRUE : FALSE);
+    // The focus goes where the keyboard can still act.
+    HWND next = Item(running ? IDC_FOLDER_STOP : (writtenList.empty() ? IDOK : IDC_FOLDER_VERIFY));
+    if (!IsWindowVisible(next)) next = Item(IDOK);
+    if (focus == nullptr || !IsWindowEnabled(focus) || running || focus == Item(IDC_FOLDER_STOP)) {
+        SendMessageW(Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+    }
+    SendMessageW(Window(), DM_SETDEFID, running ? IDC_FOLDER_STOP : IDOK, 0);
+}
+
+void FolderChecksumsDialog::ShowProgress() {
+    if (!Running()) return;
+    const engine::FolderProgress progress = work->TakeProgress();
+    if (!progress.listed) {
+        SetWindowString(Item(IDC_FOLDER_COUNT), LoadResourceString(IDS_FOLDER_LISTING) +
+                                                    std::to_string(progress.filesFound));
+        return;
+    }
+    SetWindowString(Item(IDC_FOLDER_CURRENT), progress.currentFile);
+    SetWindowString(Item(IDC_FOLDER_COUNT),
+                    std::to_string(std::min(progress.filesDone + 1, progress.filesFound)) +
+                        LoadResourceString(IDS_FOLDER_COUNT) + std::to_string(progress.filesFound) +
+                        LoadResourceString(IDS_FOLDER_FILES));
+    double done = double(progress.filesDone);
+    if (progress.fileSize > 0) {
+        done += std::min(1.0, double(progress.fileBytesDone) / double(progress.fileSize));
+    }
+    const int position =
+        progress.filesFound == 0 ? 0 : int(done * kProgressRange / double(progress.filesFound));
+    SendMessageW(Item(IDC_FOLDER_PROGRESS), PBM_SETPOS, WPARAM(position), 0);
+}
+
+void FolderChecksumsDialog::Finish() {
+    if (!Running() || !work->Finished()) return;
+    const int status = work->Status();
+    engine::FolderChecksums result = work->TakeResult();
+    work.reset();
+    DropQueued(Window(), FolderChecksumsWork::kProgressMessage);
+    SetWindowString(Item(IDC_FOLDER_CURRENT), "");
+
+    if (status == engine::StatusSuccess) {
+        std::string reason;
+        if (engine::WriteWholeFile(runListPath, result.text, &reason)) {
+            writtenList = runListPath;
+            SendMessageW(Item(IDC_FOLDER_PROGRESS), PBM_SETPOS, kProgressRange, 0);
+            ShowResult(result, runListPath);
+        } else {
+            SendMessageW(Item(IDC_FOLDER_PROGRESS), PBM_SETPOS, 0, 0);
+            ui::ShowMessage(
+                Window(), IDS_FOLDER_WRITE_FAILED,
+                LoadResourceString(IDS_FOLDER_WRITE_FAILED) + "\"" + runListPath + "\": " + reason);
+        }
+    } else {
+        SendMessageW(Item(IDC_FOLDER_PROGRESS), PBM_SETPOS, 0, 0);
+        SetWindowString(Item(IDC_FOLDER_COUNT), "");
+        if (status == engine::StatusCancelled) {
+            SetWindowString(Item(IDC_FOLDER_RESULT), LoadResourceString(IDS_FOLDER_STOPPED));
+        } else {
+            ShowMessage(status == FolderChecksumsWork::kOutOfMemory ? IDS_OUT_OF_MEMORY
+                                                                    : IDS_FOLDER_FAILED);
+        }
+    }
+    EnableForRun(false);
+    if (closeAfterRun) EndDialog(IDCANCEL);
+}
+
+void FolderChecksumsDialog::ShowResult(const engine::FolderChecksums& result,
+                                       const std::string& listPath) {
+    std::string text =
+        std::to_string(result.files) +
+        LoadResourceString(result.files == 1 ? IDS_FOLDER_WRITTEN_ONE : IDS_FOLDER_WRITTEN) +
+        listPath;
+    if (!result.problems.empty()) {
+        text +=
+            ". " + std::to_string(result.problems.size()) + LoadResourceString(IDS_FOLDER_LEFT_OUT);
+    }
+    SetWindowString(Item(IDC_FOLDER_RESULT), text);
+    ShowProblems(result.problems);
+}
+
+void FolderChecksumsDialog::ShowProblems(const std::vector<engine::FolderProblem>& problems) {
+    HWND list = Item(IDC_FOLDER_PROBLEMS);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    HDC dc = GetDC(list);
+    HGDIOBJ previousFont =
+        dc != nullptr
+            ? SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)))
+            : nullptr;
+    LONG widest = 0;
+    for (const engine::FolderProblem& problem : problems) {
+        const std::wstring line = WideFromUtf8(problem.name + ": " + problem.reason);
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+        SIZE size{0, 0};
+        if (dc != nullptr && GetTextExtentPoint32W(dc, line.c_str(), int(line.size()), &size)) {
+            widest = std::max(widest, size.cx);
+        }
+    }
+    if (dc != nullptr) {
+        SelectObject(dc, previousFont);
+        ReleaseDC(list, dc);
+    }
+    // Long names scroll sideways.
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, WPARAM(widest + 8), 0);
+}
+
+}  // namespace ui
