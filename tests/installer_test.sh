@@ -2,9 +2,10 @@
 # The Windows setup in a fresh Wine prefix of its own: made with CPack,
 # installed silently, its files, shortcut, "Apps & features" entry and
 # Explorer commands checked, each command run as Explorer runs it (by
-# shell_verb_probe.exe), upgraded over itself, uninstalled, and the registry
-# and the disk compared with how they were before. Ends with a screenshot of
-# the components page.
+# shell_verb_probe.exe), upgraded over itself and uninstalled; then installed
+# and uninstalled for all users and into a chosen folder, and the registry and
+# the disk compared with how they were before. Ends with a screenshot of the
+# components page.
 # Usage: installer_test.sh CPACK BUILD_DIR SETUP_NAME PROBE_EXE SCREENSHOT_PNG
 set -u
 cpack=$1 build=$2 setup_name=$3 probe=$4 screenshot=$5
@@ -25,7 +26,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+fail() { printf 'FAIL: %s\n' "$*"; failures=$((failures + 1)); }
 started=$(date +%s)
 step() { echo "== $* ($(($(date +%s) - started)) s)"; }
 
@@ -43,6 +44,22 @@ expect_value() {  # KEY NAME EXPECTED
   [ "$got" = "$3" ] || fail "$1 ${2:-(default)}: '$got', expected '$3'"
 }
 key_exists() { wine reg query "$1" >/dev/null 2>&1; }
+
+# Uninstalls as "Apps & features" does: runs the QuietUninstallString of the
+# Uninstall key KEY. The uninstaller copies itself away and returns at once,
+# so the install FOLDER (a Windows path) going away tells it is done.
+uninstall_quietly() {
+  quiet=$(value "$1" QuietUninstallString)
+  program=${quiet#\"}; program=${program%%\"*}
+  wine "$program" /S
+  unix=$(winepath -u "$2" 2>/dev/null)
+  for _ in $(seq 600); do
+    [ -e "$unix" ] || break
+    sleep 0.2
+  done
+  wineserver -w
+  [ -e "$unix" ] && fail "$2 is still there after uninstalling"
+}
 
 # The registry of the user and the machine's software, one line per value
 # with its key in front, and the files of drive C.
@@ -159,18 +176,49 @@ expect_value 'HKCU\Environment' Path "$user_path;$dir"
 expect_value "$classes\\.md5" "" Quandrel.ChecksumFile
 expect_value "$classes\\.sfv" "" Other.SfvFile
 
-# 6. The uninstaller as "Apps & features" starts it; it copies itself away
-# and returns at once, so the folder going away tells it is done.
+# 6. Uninstalled (the registry and the disk are compared with how they were
+# before once the next two installs are gone too).
 step "uninstalling"
-quiet=$(value "$uninstall" QuietUninstallString)
-program=${quiet#\"}; program=${program%%\"*}
-wine "$program" /S
-for _ in $(seq 600); do
-  [ -e "$unix_dir" ] || break
-  sleep 0.2
-done
+uninstall_quietly "$uninstall" "$dir"
+
+# 7. For all users: Program Files, the machine's keys and Path.
+step "installing for all users"
+machine_path=$(value 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment' Path)
+wine "$setup" /S /AllUsers
 wineserver -w
-[ -e "$unix_dir" ] && fail "the install folder is still there: $(ls "$unix_dir")"
+all_dir='C:\Program Files\Quandrel'
+machine_uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quandrel'
+expect_value "$machine_uninstall" InstallLocation "$all_dir"
+expect_value "$machine_uninstall" UninstallString "\"$all_dir\\Uninstall.exe\""
+key_exists "$uninstall" && fail "an all-users install wrote the user's Uninstall key"
+expect_value 'HKLM\Software\Classes\*\shell\QuandrelDigests\command' "" "\"$all_dir\\Quandrel.exe\" \"%1\""
+expect_value 'HKLM\Software\Classes\.md5' "" Quandrel.ChecksumFile
+expect_value 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment' Path "$machine_path;$all_dir"
+expect_value 'HKCU\Environment' Path "$user_path"
+[ -f "$WINEPREFIX/drive_c/Program Files/Quandrel/Quandrel.exe" ] || fail "no Quandrel.exe in Program Files"
+[ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quandrel.lnk" ] ||
+  fail "no Start menu shortcut for all users"
+uninstall_quietly "$machine_uninstall" "$all_dir"
+expect_value 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment' Path "$machine_path"
+
+# 8. A folder of the user's choice, and a Path too long for NSIS's strings
+# (1,024 characters): it is left as it was, not cut.
+step "installing into a chosen folder"
+long_path=$(printf 'C:\\tools\\%04d;' $(seq 110))C:\\last
+wine reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$long_path" /f >/dev/null
+chosen='C:\Quandrel tools\digests'
+# Typed unquoted, as NSIS wants it: wine joins the two arguments with a blank.
+wine "$setup" /S "/D=${chosen% *}" "${chosen#* }"
+wineserver -w
+expect_value "$uninstall" InstallLocation "$chosen"
+expect_value "$classes\\Directory\\shell\\QuandrelFolderChecksums\\command" "" "\"$chosen\\Quandrel.exe\" /folder \"%1\""
+[ -f "$WINEPREFIX/drive_c/Quandrel tools/digests/quandrel-cli.exe" ] || fail "no quandrel-cli.exe in $chosen"
+expect_value 'HKCU\Environment' Path "$long_path"
+uninstall_quietly "$uninstall" "$chosen"
+expect_value 'HKCU\Environment' Path "$long_path"
+wine reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$user_path" /f >/dev/null
+rmdir "$WINEPREFIX/drive_c/Quandrel tools"  # made by the user, who chose it
+
 snapshot after
 if ! diff -u "$scratch/before.reg.txt" "$scratch/after.reg.txt" >"$scratch/reg.diff"; then
   fail "the registry after uninstalling differs:"
