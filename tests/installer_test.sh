@@ -214,6 +214,12 @@ expect_value "$uninstall" InstallLocation "$chosen"
 expect_value "$classes\\Directory\\shell\\QuandrelFolderChecksums\\command" "" "\"$chosen\\Quandrel.exe\" /folder \"%1\""
 [ -f "$WINEPREFIX/drive_c/Quandrel tools/digests/quandrel-cli.exe" ] || fail "no quandrel-cli.exe in $chosen"
 expect_value 'HKCU\Environment' Path "$long_path"
+# Run again without /D=, it upgrades that folder.
+wine "$setup" /S
+wineserver -w
+expect_value "$uninstall" InstallLocation "$chosen"
+[ -e "$unix_dir" ] && fail "the upgrade of $chosen installed into $dir"
+expect_value 'HKCU\Environment' Path "$long_path"
 uninstall_quietly "$uninstall" "$chosen"
 expect_value 'HKCU\Environment' Path "$long_path"
 wine reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$user_path" /f >/dev/null

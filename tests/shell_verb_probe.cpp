@@ -14,7 +14,7 @@
 // Wine's HKEY_CLASSES_ROOT does not show the user's own Software\Classes, so
 // the keys are looked up under HKCU first and then HKLM, as Windows merges them.
 #include <windows.h>
-
+// After windows.h, whose types it uses.
 #include <shellapi.h>
 
 #include <cstdio>
@@ -93,8 +93,7 @@ bool AppliesTo(const std::wstring& condition, const std::wstring& fileName) {
                     Utf8(condition).c_str());
         return false;
     }
-    return Matches(condition.substr(prefix.size(), condition.size() - prefix.size() - 1),
-                   fileName);
+    return Matches(condition.substr(prefix.size(), condition.size() - prefix.size() - 1), fileName);
 }
 
 // The classes whose verbs Explorer offers on `path`, in its order.
@@ -135,8 +134,7 @@ bool FindVerb(const std::wstring& path, const std::wstring& verb, Found* found) 
             return false;
         }
         *found = {first, std::wstring()};
-        std::printf("  double-click: %s of %s\n", Utf8(defaultVerb).c_str(),
-                    Utf8(first).c_str());
+        std::printf("  double-click: %s of %s\n", Utf8(defaultVerb).c_str(), Utf8(first).c_str());
         return true;
     }
     for (const std::wstring& className : classes) {
@@ -284,10 +282,11 @@ void CheckDigests(const std::wstring& path) {
     HANDLE process;
     if (!RunVerb(path, L"QuandrelDigests", &process)) return Report(false, what, "not started");
     StartedProgram program(process);
-    HWND window = program.AwaitWindow([&](HWND w) {
-        return GetDlgItem(w, 1030) != nullptr && !ControlText(w, 1009).empty();
-    });
-    if (window == nullptr) return Report(false, what, "no main window with results; " + Shown(program));
+    HWND window = program.AwaitWindow(
+        [&](HWND w) { return GetDlgItem(w, 1030) != nullptr && !ControlText(w, 1009).empty(); });
+    if (window == nullptr) {
+        return Report(false, what, "no main window with results; " + Shown(program));
+    }
     const std::wstring data = ControlText(window, 1002);
     const std::string md5 = Utf8(ControlText(window, 1009));
     Report(data == path && md5 == kMd5Abc, what,
@@ -298,27 +297,35 @@ void CheckDigests(const std::wstring& path) {
 // names the checksum file.
 void CheckVerify(const std::wstring& path, bool doubleClick) {
     const std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
-    const std::string what =
-        (doubleClick ? "double-click on " : "verify ") + Utf8(name);
+    const std::string what = (doubleClick ? "double-click on " : "verify ") + Utf8(name);
     HANDLE process;
     if (!RunVerb(path, doubleClick ? L"" : L"QuandrelVerify", &process)) {
         return Report(false, what, "not started");
     }
     StartedProgram program(process);
-    HWND window = program.AwaitWindow(
-        [&](HWND w) { return Text(w).find(name) != std::wstring::npos; });
+    HWND window =
+        program.AwaitWindow([&](HWND w) { return Text(w).find(name) != std::wstring::npos; });
     Report(window != nullptr, what,
-           "no verification window whose caption names the file; " + Shown(program));
+           "no window whose caption names the file (the verification window that "
+           "Quandrel.exe /verify FILE opens); " +
+               Shown(program));
 }
 
 // The folder verb: the folder dialog with the folder in its edit box.
 void CheckFolder(const std::wstring& path) {
     const std::string what = "checksum file for the folder " + Utf8(path);
     HANDLE process;
-    if (!RunVerb(path, L"QuandrelFolderChecksums", &process)) return Report(false, what, "not started");
+    if (!RunVerb(path, L"QuandrelFolderChecksums", &process)) {
+        return Report(false, what, "not started");
+    }
     StartedProgram program(process);
     HWND window = program.AwaitWindow([](HWND w) { return GetDlgItem(w, 1120) != nullptr; });
-    if (window == nullptr) return Report(false, what, "no folder dialog; " + Shown(program));
+    if (window == nullptr) {
+        return Report(false, what,
+                      "no window with a folder box 1120 (the folder dialog that "
+                      "Quandrel.exe /folder FOLDER opens); " +
+                          Shown(program));
+    }
     const std::wstring folder = ControlText(window, 1120);
     Report(folder == path, what, "its folder box holds \"" + Utf8(folder) + "\"");
 }
