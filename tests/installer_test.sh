@@ -75,9 +75,10 @@ snapshot() {
     >"$scratch/$1.files.txt"
 }
 # What Wine itself changes from one program run to the next: its own keys,
-# the time-zone and font caches, Explorer's and the shell's bookkeeping of
-# windows, most recently used lists and icon caches, and the temporary folder.
-volatile='\[HKEY_CURRENT_USER\\Software\\Wine|\[HKEY_LOCAL_MACHINE\\Software\\Wine|Explorer\\(SessionInfo|RecentDocs|UserAssist|ComDlg32)|\[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\]|ShellNoRoam|Software\\Microsoft\\Windows NT\\CurrentVersion\\(Time Zones|Fonts)|^\[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\]'
+# the console's defaults (written when a console program first opens one),
+# the time-zone and font caches, Explorer's bookkeeping of windows and most
+# recently used lists.
+volatile='\[HKEY_CURRENT_USER\\Console[]\\]|\[HKEY_CURRENT_USER\\Software\\Wine|\[HKEY_LOCAL_MACHINE\\Software\\Wine|Explorer\\(SessionInfo|RecentDocs|UserAssist|ComDlg32)|\[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\]|ShellNoRoam|Software\\Microsoft\\Windows NT\\CurrentVersion\\(Time Zones|Fonts)|^\[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\]'
 
 # 1. The setup, as the package target makes it.
 step "making the setup"
