@@ -1,24 +1,12 @@
 #include "background_calculation.h"
 
-#include <process.h>
-
 #include <algorithm>
 #include <atomic>
-#include <new>
 
 #include "engine/calculation_observer.h"
 #include "engine/calculator.h"
 
 namespace ui {
-
-namespace {
-
-// How long the window waits for a stopped worker to end, and how often it
-// breaks off the worker's read meanwhile.
-constexpr DWORD kPatienceMilliseconds = 300;
-constexpr DWORD kRetryMilliseconds = 50;
-
-}  // namespace
 
 // What the window and the worker share. The worker holds it too, so a worker
 // left to end on its own never outlives it.
@@ -40,6 +28,13 @@ struct BackgroundCalculation::Shared final : engine::CalculationObserver {
         return true;
     }
 
+    // On the worker's thread: the calculation itself.
+    int Run() {
+        if (calculate) return calculate(request, results, this);
+        engine::Calculator calculator;
+        return calculator.Run(request, results, this);
+    }
+
     void Post(UINT message) {
         HWND target = window;
         if (target != nullptr) PostMessageW(target, message, 0, 0);
@@ -58,56 +53,17 @@ struct BackgroundCalculation::Shared final : engine::CalculationObserver {
 
 BackgroundCalculation::BackgroundCalculation(HWND window, engine::CalculationRequest request,
                                              Calculation calculation)
-    : shared_(std::make_shared<Shared>(window, std::move(request), std::move(calculation))) {
-    auto forWorker = std::make_unique<std::shared_ptr<Shared>>(shared_);
-    thread_ =
-        reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Work, forWorker.get(), 0, nullptr));
-    if (thread_ == nullptr) {
-        // Finished at once, failed: the window reports it like any failure.
-        shared_->status = kFailed;
-        shared_->finished = true;
-        shared_->Post(kFinishedMessage);
-        return;
-    }
-    forWorker.release();  // the worker's now
-}
+    : shared_(std::make_shared<Shared>(window, std::move(request), std::move(calculation))),
+      worker_([shared = shared_] { return shared->Run(); },
+              [shared = shared_](int status) {
+                  shared->status = status;
+                  shared->finished = true;
+                  shared->Post(kFinishedMessage);
+              }) {}
 
 BackgroundCalculation::~BackgroundCalculation() {
-    if (thread_ == nullptr) return;
-    // A worker ends within one piece of data; only a read held up by a
-    // device can keep it longer.
-    for (DWORD waited = 0;; waited += kRetryMilliseconds) {
-        Cancel();
-        if (WaitForSingleObject(thread_, kRetryMilliseconds) == WAIT_OBJECT_0) break;
-        if (waited >= kPatienceMilliseconds) {
-            shared_->window = nullptr;
-            break;
-        }
-    }
-    CloseHandle(thread_);
-}
-
-unsigned __stdcall BackgroundCalculation::Work(void* parameter) {
-    const std::unique_ptr<std::shared_ptr<Shared>> holder(
-        static_cast<std::shared_ptr<Shared>*>(parameter));
-    Shared& shared = **holder;
-    // Nothing may leave a thread's function: whatever is thrown becomes a
-    // status the window reports.
-    try {
-        if (shared.calculate) {
-            shared.status = shared.calculate(shared.request, shared.results, &shared);
-        } else {
-            engine::Calculator calculator;
-            shared.status = calculator.Run(shared.request, shared.results, &shared);
-        }
-    } catch (const std::bad_alloc&) {
-        shared.status = kOutOfMemory;
-    } catch (...) {
-        shared.status = kFailed;
-    }
-    shared.finished = true;
-    shared.Post(kFinishedMessage);
-    return 0;
+    // One held up past the patience posts to no window any more.
+    if (!worker_.Stop([this] { shared_->cancelled = true; })) shared_->window = nullptr;
 }
 
 bool BackgroundCalculation::Finished() const { return shared_->finished; }
@@ -120,7 +76,7 @@ int BackgroundCalculation::TakeProgress() {
 void BackgroundCalculation::Cancel() {
     shared_->cancelled = true;
     // A read that blocks (a pipe, a device) would never reach the observer.
-    if (!Finished() && thread_ != nullptr) CancelSynchronousIo(thread_);
+    if (!Finished()) worker_.BreakOffRead();
 }
 
 int BackgroundCalculation::Status() const { return shared_->status; }

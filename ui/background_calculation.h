@@ -13,6 +13,7 @@
 #include "engine/calculation_observer.h"
 #include "engine/calculation_request.h"
 #include "win32.h"
+#include "worker_thread.h"
 
 namespace ui {
 
@@ -23,10 +24,10 @@ public:
     // Posted once the calculation has ended (Finished).
     static constexpr UINT kFinishedMessage = WM_APP + 2;
     // The status of a calculation that ran out of memory.
-    static constexpr int kOutOfMemory = -1;
+    static constexpr int kOutOfMemory = kJobOutOfMemory;
     // The status of a calculation that failed otherwise: anything else thrown,
     // or a worker thread that could not be started.
-    static constexpr int kFailed = -2;
+    static constexpr int kFailed = kJobFailed;
 
     // How the worker calculates: the engine's Calculator::Run unless given.
     using Calculation = std::function<int(const engine::CalculationRequest& request,
@@ -58,10 +59,9 @@ public:
 
 private:
     struct Shared;
-    static unsigned __stdcall Work(void* shared);
 
     std::shared_ptr<Shared> shared_;
-    HANDLE thread_ = nullptr;
+    WorkerThread worker_;
 };
 
 }  // namespace ui

@@ -1,24 +1,12 @@
 #include "folder_checksums_work.h"
 
-#include <process.h>
-
 #include <atomic>
 #include <mutex>
-#include <new>
 #include <utility>
 
 #include "engine/calculation_types.h"
 
 namespace ui {
-
-namespace {
-
-// How long the dialog waits for a stopped worker to end, and how often it
-// breaks off the worker's read meanwhile.
-constexpr DWORD kPatienceMilliseconds = 300;
-constexpr DWORD kRetryMilliseconds = 50;
-
-}  // namespace
 
 // What the dialog and the worker share. The worker holds it too, so a worker
 // left to end on its own never outlives it.
@@ -63,49 +51,21 @@ struct FolderChecksumsWork::Shared final : engine::FolderObserver {
 FolderChecksumsWork::FolderChecksumsWork(HWND window, std::string folder,
                                          const digest::AlgorithmDescription& algorithm,
                                          std::string listPath)
-    : shared_(std::make_shared<Shared>(window, std::move(folder), algorithm, std::move(listPath))) {
-    auto forWorker = std::make_unique<std::shared_ptr<Shared>>(shared_);
-    thread_ =
-        reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Work, forWorker.get(), 0, nullptr));
-    if (thread_ == nullptr) {
-        shared_->status = kFailed;
-        shared_->finished = true;
-        shared_->Post(kFinishedMessage);
-        return;
-    }
-    forWorker.release();  // the worker's now
-}
+    : shared_(std::make_shared<Shared>(window, std::move(folder), algorithm, std::move(listPath))),
+      worker_(
+          [shared = shared_] {
+              shared->result = engine::ComputeFolderChecksums(shared->folder, shared->algorithm,
+                                                              shared->listPath, shared.get());
+              return shared->result.status;
+          },
+          [shared = shared_](int status) {
+              shared->status = status;
+              shared->finished = true;
+              shared->Post(kFinishedMessage);
+          }) {}
 
 FolderChecksumsWork::~FolderChecksumsWork() {
-    if (thread_ == nullptr) return;
-    for (DWORD waited = 0;; waited += kRetryMilliseconds) {
-        Cancel();
-        if (WaitForSingleObject(thread_, kRetryMilliseconds) == WAIT_OBJECT_0) break;
-        if (waited >= kPatienceMilliseconds) {
-            shared_->window = nullptr;
-            break;
-        }
-    }
-    CloseHandle(thread_);
-}
-
-unsigned __stdcall FolderChecksumsWork::Work(void* parameter) {
-    const std::unique_ptr<std::shared_ptr<Shared>> holder(
-        static_cast<std::shared_ptr<Shared>*>(parameter));
-    Shared& shared = **holder;
-    // Nothing may leave a thread's function.
-    try {
-        shared.result = engine::ComputeFolderChecksums(shared.folder, shared.algorithm,
-                                                       shared.listPath, &shared);
-        shared.status = shared.result.status;
-    } catch (const std::bad_alloc&) {
-        shared.status = kOutOfMemory;
-    } catch (...) {
-        shared.status = kFailed;
-    }
-    shared.finished = true;
-    shared.Post(kFinishedMessage);
-    return 0;
+    if (!worker_.Stop([this] { shared_->cancelled = true; })) shared_->window = nullptr;
 }
 
 bool FolderChecksumsWork::Finished() const { return shared_->finished; }
@@ -118,7 +78,7 @@ engine::FolderProgress FolderChecksumsWork::TakeProgress() {
 
 void FolderChecksumsWork::Cancel() {
     shared_->cancelled = true;
-    if (!Finished() && thread_ != nullptr) CancelSynchronousIo(thread_);
+    if (!Finished()) worker_.BreakOffRead();
 }
 
 int FolderChecksumsWork::Status() const { return shared_->status; }

@@ -10,6 +10,7 @@
 
 #include "engine/folder_checksums.h"
 #include "win32.h"
+#include "worker_thread.h"
 
 namespace ui {
 
@@ -20,8 +21,8 @@ public:
     // Posted once the run has ended (Finished).
     static constexpr UINT kFinishedMessage = WM_APP + 12;
     // What ended a run besides the engine's status.
-    static constexpr int kOutOfMemory = -1;
-    static constexpr int kFailed = -2;  // anything else thrown, or no thread
+    static constexpr int kOutOfMemory = kJobOutOfMemory;
+    static constexpr int kFailed = kJobFailed;  // anything else thrown, or no thread
 
     // Starts at once; the messages go to `window`.
     FolderChecksumsWork(HWND window, std::string folder,
@@ -47,10 +48,9 @@ public:
 
 private:
     struct Shared;
-    static unsigned __stdcall Work(void* shared);
 
     std::shared_ptr<Shared> shared_;
-    HANDLE thread_ = nullptr;
+    WorkerThread worker_;
 };
 
 }  // namespace ui

@@ -1,21 +1,9 @@
 #include "verification_worker.h"
 
-#include <process.h>
-
 #include <atomic>
 #include <mutex>
-#include <new>
 
 namespace ui {
-
-namespace {
-
-// How long the window waits for a stopped worker, and how often it breaks
-// off the worker's read meanwhile.
-constexpr DWORD kPatienceMilliseconds = 300;
-constexpr DWORD kRetryMilliseconds = 50;
-
-}  // namespace
 
 // What the window and the worker share. The worker holds it too, so a
 // worker left to end on its own never outlives the list it reads.
@@ -61,49 +49,21 @@ VerificationWorker::VerificationWorker(HWND window, UINT finishedMessage,
                                        std::shared_ptr<const engine::ChecksumList> list,
                                        std::string listPath)
     : shared_(
-          std::make_shared<Shared>(window, finishedMessage, std::move(list), std::move(listPath))) {
-    auto forWorker = std::make_unique<std::shared_ptr<Shared>>(shared_);
-    thread_ =
-        reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Work, forWorker.get(), 0, nullptr));
-    if (thread_ == nullptr) {
-        shared_->failure = kFailed;
-        shared_->finished = true;
-        PostMessageW(window, finishedMessage, 0, 0);
-        return;
-    }
-    forWorker.release();  // the worker's now
-}
+          std::make_shared<Shared>(window, finishedMessage, std::move(list), std::move(listPath))),
+      worker_(
+          [shared = shared_] {
+              shared->stopped = engine::VerifyList(*shared->list, shared->listPath, *shared).stopped;
+              return 0;
+          },
+          [shared = shared_](int status) {
+              shared->failure = status;
+              shared->finished = true;
+              HWND target = shared->window;
+              if (target != nullptr) PostMessageW(target, shared->finishedMessage, 0, 0);
+          }) {}
 
 VerificationWorker::~VerificationWorker() {
-    if (thread_ == nullptr) return;
-    for (DWORD waited = 0;; waited += kRetryMilliseconds) {
-        Cancel();
-        if (WaitForSingleObject(thread_, kRetryMilliseconds) == WAIT_OBJECT_0) break;
-        if (waited >= kPatienceMilliseconds) {
-            shared_->window = nullptr;
-            break;
-        }
-    }
-    CloseHandle(thread_);
-}
-
-unsigned __stdcall VerificationWorker::Work(void* parameter) {
-    const std::unique_ptr<std::shared_ptr<Shared>> holder(
-        static_cast<std::shared_ptr<Shared>*>(parameter));
-    Shared& shared = **holder;
-    // Nothing may leave a thread's function: whatever is thrown becomes a
-    // failure the window reports.
-    try {
-        shared.stopped = engine::VerifyList(*shared.list, shared.listPath, shared).stopped;
-    } catch (const std::bad_alloc&) {
-        shared.failure = kOutOfMemory;
-    } catch (...) {
-        shared.failure = kFailed;
-    }
-    shared.finished = true;
-    HWND target = shared.window;
-    if (target != nullptr) PostMessageW(target, shared.finishedMessage, 0, 0);
-    return 0;
+    if (!worker_.Stop([this] { shared_->cancelled = true; })) shared_->window = nullptr;
 }
 
 VerificationWorker::Batch VerificationWorker::Take() {
@@ -121,7 +81,7 @@ VerificationWorker::Batch VerificationWorker::Take() {
 void VerificationWorker::Cancel() {
     shared_->cancelled = true;
     // A read that blocks (a device) would never reach the observer.
-    if (!Finished() && thread_ != nullptr) CancelSynchronousIo(thread_);
+    if (!Finished()) worker_.BreakOffRead();
 }
 
 bool VerificationWorker::Finished() const { return shared_->finished; }

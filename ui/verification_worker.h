@@ -12,6 +12,7 @@
 #include "engine/checksum_list.h"
 #include "engine/list_verification.h"
 #include "win32.h"
+#include "worker_thread.h"
 
 namespace ui {
 
@@ -19,8 +20,8 @@ class VerificationWorker {
 public:
     // How a run failed: out of memory, or anything else thrown (or a worker
     // thread that could not start).
-    static constexpr int kOutOfMemory = -1;
-    static constexpr int kFailed = -2;
+    static constexpr int kOutOfMemory = kJobOutOfMemory;
+    static constexpr int kFailed = kJobFailed;
 
     // What has happened since the last batch.
     struct Batch {
@@ -50,10 +51,9 @@ public:
 
 private:
     struct Shared;
-    static unsigned __stdcall Work(void* shared);
 
     std::shared_ptr<Shared> shared_;
-    HANDLE thread_ = nullptr;
+    WorkerThread worker_;
 };
 
 }  // namespace ui
