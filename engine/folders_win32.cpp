@@ -1,30 +1,10 @@
 #include <windows.h>
 
 #include "folders.h"
+#include "system_errors_win32.h"
 #include "text_encoding.h"
 
 namespace engine {
-
-namespace {
-
-// The same words the POSIX build prints, so messages read alike.
-std::string ReasonFrom(DWORD code) {
-    switch (code) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_NAME:
-            return "No such file or directory";
-        case ERROR_ACCESS_DENIED:
-            return "Permission denied";
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
-            return "The file is in use by another program";
-        default:
-            return "Input/output error (Windows error " + std::to_string(code) + ")";
-    }
-}
-
-}  // namespace
 
 PathKind KindOf(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
@@ -43,7 +23,7 @@ bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>* entries
     if (search == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         if (code == ERROR_FILE_NOT_FOUND) return true;  // nothing inside
-        *reason = ReasonFrom(code);
+        *reason = SystemErrorReason(code);
         return false;
     }
     do {

@@ -18,6 +18,7 @@
 #endif
 
 #include "engine/algorithm_names.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -310,12 +311,7 @@ TEST(ChecksumList, WritesLinesAsSha256sumAndSfvToolsDo) {
 class ReadWholeFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifdef _WIN32
-        const unsigned long process = GetCurrentProcessId();
-#else
-        const unsigned long process = static_cast<unsigned long>(getpid());
-#endif
-        dir_ = fs::temp_directory_path() / ("quandrel-list-" + std::to_string(process));
+        dir_ = ProcessTempFolder("list");
         fs::create_directories(dir_);
     }
     void TearDown() override {

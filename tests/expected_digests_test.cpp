@@ -2,6 +2,7 @@
 // (which ones, in which order, which entries count) and from lines on the
 // clipboard that name it.
 #include "engine/expected_digests.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +43,7 @@ void ExpectDigests(const std::vector<engine::ExpectedDigest>& got, const std::ve
 class DigestsBesideFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifdef _WIN32
-        const unsigned long process = GetCurrentProcessId();
-#else
-        const unsigned long process = static_cast<unsigned long>(getpid());
-#endif
-        dir_ = fs::temp_directory_path() / ("quandrel-beside-" + std::to_string(process));
+        dir_ = ProcessTempFolder("beside");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

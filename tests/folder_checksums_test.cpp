@@ -21,6 +21,7 @@
 #include "engine/checksum_list.h"
 #include "engine/file_writer.h"
 #include "engine/folder_checksums.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -33,14 +34,6 @@ const std::string kSha256Old =  // "old\n"
 // "Жёлудь", a folder, and "д.txt" in it.
 const std::string kCyrillicFolder = "\xd0\x96\xd1\x91\xd0\xbb\xd1\x83\xd0\xb4\xd1\x8c";
 const std::string kCyrillicFile = "\xd0\xb4.txt";
-
-unsigned long ProcessId() {
-#ifdef _WIN32
-    return GetCurrentProcessId();
-#else
-    return static_cast<unsigned long>(getpid());
-#endif
-}
 
 // Stops the run when it comes to the file named `stopAt`; records the files
 // it was told of and the last progress.
@@ -63,7 +56,7 @@ public:
 class FolderChecksumsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        top_ = fs::temp_directory_path() / ("quandrel-folder-" + std::to_string(ProcessId()));
+        top_ = ProcessTempFolder("folder");
         fs::remove_all(top_);
         tree_ = top_ / "tree";
         // Created in an order other than the names' order.

@@ -18,6 +18,7 @@
 #include "engine/hasher.h"
 #include "engine/list_verification.h"
 #include "engine/parallel_pass.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -56,14 +57,8 @@ struct Recorder final : engine::VerificationObserver {
 class ListVerificationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifdef _WIN32
-        const unsigned long process = GetCurrentProcessId();
-#else
-        const unsigned long process = static_cast<unsigned long>(getpid());
-#endif
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("quandrel-verify-" + std::string(info->name()) + "-" + std::to_string(process));
+        dir_ = ProcessTempFolder("verify-" + std::string(info->name()));
         fs::create_directories(dir_);
     }
     void TearDown() override {

@@ -7,6 +7,7 @@
 
 #include "resource.h"
 #include "settings_values.h"
+#include "window_placement.h"
 
 namespace ui {
 
@@ -29,28 +30,6 @@ void CenterOnScreen(HWND window) {
     if (top + height > area.bottom) top = area.bottom - height;
     if (top < area.top) top = area.top;
     SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// The rectangle the window has when neither minimised nor maximised, in screen
-// coordinates, whatever state it is in now. The placement gives it in
-// workspace coordinates, which leave out the taskbars at the top or left of
-// the monitor's work area.
-RECT RestoredWindowRect(HWND window) {
-    RECT rect;
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof placement;
-    if (!GetWindowPlacement(window, &placement)) {
-        GetWindowRect(window, &rect);
-        return rect;
-    }
-    rect = placement.rcNormalPosition;
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoA(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        OffsetRect(&rect, monitor.rcWork.left - monitor.rcMonitor.left,
-                   monitor.rcWork.top - monitor.rcMonitor.top);
-    }
-    return rect;
 }
 
 }  // namespace

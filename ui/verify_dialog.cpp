@@ -13,6 +13,7 @@
 #include "message_box.h"
 #include "settings_values.h"
 #include "unicode_text.h"
+#include "window_placement.h"
 
 namespace ui {
 
@@ -81,26 +82,6 @@ LayoutRect ChildRect(HWND dialog, HWND child) {
     GetWindowRect(child, &rect);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
     return ToLayoutRect(rect);
-}
-
-// The rectangle of the window when neither minimised nor maximised, in
-// screen coordinates.
-RECT RestoredWindowRect(HWND window) {
-    RECT rect;
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof placement;
-    if (!GetWindowPlacement(window, &placement)) {
-        GetWindowRect(window, &rect);
-        return rect;
-    }
-    rect = placement.rcNormalPosition;
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        OffsetRect(&rect, monitor.rcWork.left - monitor.rcMonitor.left,
-                   monitor.rcWork.top - monitor.rcMonitor.top);
-    }
-    return rect;
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+// Where a window is when neither minimised nor maximised, as the settings
+// keep it.
+#ifndef QUANDREL_UI_WINDOW_PLACEMENT_H
+#define QUANDREL_UI_WINDOW_PLACEMENT_H
+
+#include "win32.h"
+
+namespace ui {
+
+// The rectangle the window has when neither minimised nor maximised, in screen
+// coordinates, whatever state it is in now. The placement gives it in
+// workspace coordinates, which leave out the taskbars at the top or left of
+// the monitor's work area.
+RECT RestoredWindowRect(HWND window);
+
+}  // namespace ui
+
+#endif
