@@ -16,7 +16,7 @@
 
 #include "bench_buffer.h"
 #include "digest/digest.h"
-#include "engine/calculator.h"
+#include "engine/calculation/calculator.h"
 #include "peers.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/calculator.h"
+#include "engine/calculation/calculator.h"
 
 int main(int argc, char** argv) {
     if (argc != 3 || std::strlen(argv[1]) != engine::SelectableAlgorithmCount) {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/checksum_list.h"
-#include "engine/list_verification.h"
+#include "engine/checksum_files/checksum_list.h"
+#include "engine/checksum_files/list_verification.h"
 
 namespace {
 

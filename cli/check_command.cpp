@@ -3,10 +3,10 @@
 #include <set>
 
 #include "commands.h"
-#include "engine/algorithm_names.h"
-#include "engine/checksum_list.h"
-#include "engine/folders.h"
-#include "engine/hasher.h"
+#include "engine/calculation/algorithm_names.h"
+#include "engine/checksum_files/checksum_list.h"
+#include "engine/files/folders.h"
+#include "engine/calculation/hasher.h"
 #include "format.h"
 #include "messages.h"
 #include "platform.h"

@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "engine/algorithm_names.h"
-#include "engine/hasher.h"
+#include "engine/calculation/algorithm_names.h"
+#include "engine/calculation/hasher.h"
 #include "messages.h"
 #include "platform.h"
 

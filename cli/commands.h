@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/file_reader.h"
-#include "engine/hasher.h"
+#include "engine/calculation/file_reader.h"
+#include "engine/calculation/hasher.h"
 #include "options.h"
 #include "progress.h"
 

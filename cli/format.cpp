@@ -1,6 +1,6 @@
 #include "format.h"
 
-#include "engine/checksum_line.h"
+#include "engine/checksum_files/checksum_line.h"
 
 namespace cli {
 

@@ -1,5 +1,5 @@
 // The text forms the console program shares with GNU coreutils' *sum
-// programs besides the checksum lines themselves (engine/checksum_line.h):
+// programs besides the checksum lines themselves (engine/checksum_files/checksum_line.h):
 // the names in check reports and the quoting of names in messages.
 #ifndef QUANDREL_CLI_FORMAT_H
 #define QUANDREL_CLI_FORMAT_H
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/checksum_line.h"
+#include "engine/checksum_files/checksum_line.h"
 
 namespace cli {
 

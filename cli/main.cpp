@@ -7,7 +7,7 @@
 #include "platform.h"
 
 #ifdef _WIN32
-#include "engine/text_encoding.h"
+#include "engine/files/text_encoding.h"
 
 // Unicode arguments: the console build starts here (-municode).
 int wmain(int argc, wchar_t** argv) {

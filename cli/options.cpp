@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "engine/algorithm_names.h"
-#include "engine/hasher.h"
-#include "engine/hex_decode.h"
+#include "engine/calculation/algorithm_names.h"
+#include "engine/calculation/hasher.h"
+#include "engine/calculation/hex_decode.h"
 
 namespace cli {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform.h"
-#include "engine/text_encoding.h"
+#include "engine/files/text_encoding.h"
 
 namespace cli {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/folders.h"
-#include "engine/text_encoding.h"
+#include "engine/files/folders.h"
+#include "engine/files/text_encoding.h"
 #include "platform.h"
 #include "wildcards.h"
 

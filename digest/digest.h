@@ -8,37 +8,37 @@
 #include <array>
 #include <cstdint>
 
-#include "adler32.h"
-#include "blake2.h"
-#include "blake3.h"
-#include "crc16.h"
-#include "crc32.h"
-#include "crc32c.h"
-#include "crc64.h"
-#include "description.h"
-#include "edonkey.h"
-#include "haval.h"
-#include "md2.h"
-#include "md4.h"
-#include "md5.h"
-#include "panama.h"
-#include "ripemd128.h"
-#include "ripemd160.h"
-#include "ripemd256.h"
-#include "ripemd320.h"
-#include "sha1.h"
-#include "sha256.h"
-#include "sha3.h"
-#include "sha512.h"
-#include "tiger.h"
-#include "tiger_tree.h"
-#include "whirlpool.h"
-#include "xxh3.h"
-#include "xxh64.h"
+#include "digest/crc/adler32.h"
+#include "digest/core/hex.h"
+#include "digest/core/table.h"
+#include "digest/blake/blake2.h"
+#include "digest/blake/blake3.h"
+#include "digest/crc/crc16.h"
+#include "digest/crc/crc32.h"
+#include "digest/crc/crc32c.h"
+#include "digest/crc/crc64.h"
+#include "digest/core/description.h"
+#include "digest/legacy/edonkey.h"
+#include "digest/legacy/haval.h"
+#include "digest/md/md2.h"
+#include "digest/md/md4.h"
+#include "digest/md/md5.h"
+#include "digest/legacy/panama.h"
+#include "digest/ripemd/ripemd128.h"
+#include "digest/ripemd/ripemd160.h"
+#include "digest/ripemd/ripemd256.h"
+#include "digest/ripemd/ripemd320.h"
+#include "digest/sha1/sha1.h"
+#include "digest/sha2/sha256.h"
+#include "digest/sha3/sha3.h"
+#include "digest/sha2/sha512.h"
+#include "digest/tiger/tiger.h"
+#include "digest/tiger/tiger_tree.h"
+#include "digest/legacy/whirlpool.h"
+#include "digest/xxhash/xxh3.h"
+#include "digest/xxhash/xxh64.h"
 
 namespace digest {
-
-constexpr AlgorithmId AlgorithmCount = 76;
 
 // Every algorithm the library computes. AlgorithmTable is made from this
 // list, each description at the row it names; the other rows are empty slots.
@@ -103,34 +103,6 @@ constexpr AlgorithmId Haval(std::uint32_t passes, std::uint32_t digestSize) {
     return detail::HavalRow(passes, digestSize);
 }
 }  // namespace id
-
-// The two hex operations of a row; the upper-case flag selects upper-case
-// digits when it is not 0.
-using FinalHexOp = void (*)(void* context, char* text, std::int32_t upperCase);
-using CalculateHexOp = void (*)(char* text, const void* data, std::uint32_t length,
-                                std::int32_t upperCase);
-
-struct AlgorithmDescriptor {
-    std::uint32_t digestSize;
-    std::uint32_t blockSize;    // 1 for rows the generic HMAC refuses
-    std::uint32_t contextSize;  // bytes of the row's context record
-    InitOp Init;
-    InitOp InitEx;  // re-initialise, keeping stored parameters
-    UpdateOp Update;
-    FinalOp Final;  // also re-initialises the context
-    CalculateOp Calculate;
-    FinalHexOp FinalHex;  // text holds 2 * digestSize + 1 characters
-    CalculateHexOp CalculateHex;
-};
-
-extern const std::array<AlgorithmDescriptor, AlgorithmCount> AlgorithmTable;
-
-// Writes 2 * count hex digits and a terminating zero. HexEncode keeps the
-// byte order; it may encode bytes that lie in the second half of the text
-// buffer itself, since it never overtakes the bytes still to be read.
-void HexEncode(char* text, const void* bytes, std::uint32_t count, std::int32_t upperCase);
-// Last byte first, so a little-endian integer prints most significant digit first.
-void HexEncodeReversed(char* text, const void* bytes, std::uint32_t count, std::int32_t upperCase);
 
 }  // namespace digest
 

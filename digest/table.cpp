@@ -1,7 +1,7 @@
 #include <utility>
 
 #include "digest.h"
-#include "row.h"
+#include "digest/core/row.h"
 
 namespace digest {
 

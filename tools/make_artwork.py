@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws Quandrel's icon and bitmaps and writes them under ui/res/.
+"""Draws Quandrel's icon and bitmaps and writes them under ui/resources/.
 
 Everything is drawn from simple shapes and a small pixel font into palette
 images, then written as uncompressed bottom-up BMP (BITMAPINFOHEADER) and as
@@ -579,7 +579,7 @@ def make_about_picture():
 
 def main(argv):
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = argv[1] if len(argv) > 1 else os.path.join(root, 'ui', 'res')
+    out = argv[1] if len(argv) > 1 else os.path.join(root, 'ui', 'resources')
     os.makedirs(out, exist_ok=True)
     files = {
         'quandrel.ico': ico_bytes([make_icon(32), make_icon(16)]),

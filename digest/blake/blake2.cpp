@@ -6,7 +6,7 @@
 #include "blake2_constants.h"
 #include "blake2_kernels.h"
 #include "blake2_rounds.h"
-#include "bytes.h"
+#include "digest/core/bytes.h"
 
 namespace digest {
 

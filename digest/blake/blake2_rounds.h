@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "blake2_constants.h"
-#include "bytes.h"
+#include "digest/core/bytes.h"
 
 #define QUANDREL_BLAKE2_INLINE __attribute__((always_inline)) inline
 

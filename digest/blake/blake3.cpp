@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "blake3_kernels.h"
-#include "bytes.h"
+#include "digest/core/bytes.h"
 
 namespace digest {
 

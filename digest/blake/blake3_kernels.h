@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cpu.h"
+#include "digest/core/cpu.h"
 
 namespace digest::detail {
 

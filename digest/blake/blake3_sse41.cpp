@@ -1,13 +1,14 @@
 // BLAKE3 on four inputs at once, with SSE4.1 and SSSE3.
 #include "blake3_kernels.h"
+#include "digest/core/kernel_target.h"
 
 #ifdef QUANDREL_DIGEST_X86_64
 
 #include <immintrin.h>
 
-#include "bytes.h"
+#include "digest/core/bytes.h"
 
-#define QUANDREL_BLAKE3_TARGET __attribute__((target("sse4.1,ssse3")))
+#define QUANDREL_BLAKE3_TARGET QUANDREL_TARGET("sse4.1,ssse3")
 #define QUANDREL_BLAKE3_INLINE QUANDREL_BLAKE3_TARGET __attribute__((always_inline)) inline
 
 namespace digest::detail {

@@ -6,7 +6,6 @@
 
 #ifdef QUANDREL_DIGEST_X86_64
 #include <cpuid.h>
-#include <immintrin.h>
 #endif
 
 namespace digest {
@@ -29,8 +28,12 @@ CpuidLeaf Cpuid(unsigned leaf, unsigned subleaf) {
 bool Bit(unsigned word, int bit) { return (word >> bit & 1) != 0; }
 
 // The register state the operating system saves: only callable when the
-// processor reports OSXSAVE.
-__attribute__((target("xsave"))) std::uint64_t EnabledRegisterState() { return _xgetbv(0); }
+// processor reports OSXSAVE. Written out, as this file is no kernel.
+std::uint64_t EnabledRegisterState() {
+    std::uint32_t low = 0, high = 0;
+    __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    return std::uint64_t{high} << 32 | low;
+}
 
 CpuFeatures Detect() {
     CpuFeatures f;

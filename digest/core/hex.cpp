@@ -1,6 +1,6 @@
 #include <cstddef>
 
-#include "digest.h"
+#include "hex.h"
 
 namespace digest {
 

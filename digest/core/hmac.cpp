@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "bytes.h"
+#include "hex.h"
 
 namespace digest {
 

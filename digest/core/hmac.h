@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "digest.h"
+#include "table.h"
 
 namespace digest {
 

@@ -3,7 +3,9 @@
 #ifndef QUANDREL_DIGEST_ROW_H
 #define QUANDREL_DIGEST_ROW_H
 
-#include "digest.h"
+#include "description.h"
+#include "hex.h"
+#include "table.h"
 
 namespace digest::detail {
 

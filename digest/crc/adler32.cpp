@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "bytes.h"
-#include "kernels.h"
+#include "digest/core/bytes.h"
+#include "crc_kernels.h"
 
 namespace digest {
 

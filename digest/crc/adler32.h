@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "description.h"
+#include "digest/core/description.h"
 
 namespace digest {
 

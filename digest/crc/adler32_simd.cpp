@@ -4,7 +4,8 @@
 // The vectors sum the bytes of each chunk (SAD against zero), weigh them by
 // their distance from the chunk's end (multiply-add), and keep the running
 // total of s1 before each chunk, which weighs it by the chunk size.
-#include "kernels.h"
+#include "crc_kernels.h"
+#include "digest/core/kernel_target.h"
 
 #ifdef QUANDREL_DIGEST_X86_64
 
@@ -32,20 +33,20 @@ std::uint32_t Tail(std::uint32_t s1, std::uint32_t s2, const std::uint8_t* p, st
     return (s2 % kModulus) << 16 | (s1 % kModulus);
 }
 
-__attribute__((target("ssse3"))) std::uint32_t Sum(__m128i v) {
+QUANDREL_TARGET("ssse3") std::uint32_t Sum(__m128i v) {
     v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0x4e));
     v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0xb1));
     return std::uint32_t(_mm_cvtsi128_si32(v));
 }
 
-__attribute__((target("avx2"))) std::uint32_t Sum(__m256i v) {
+QUANDREL_TARGET("avx2") std::uint32_t Sum(__m256i v) {
     return Sum(_mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
 }
 
 }  // namespace
 
 // 32 bytes per step, as two 16-byte vectors.
-__attribute__((target("ssse3"))) std::uint32_t Adler32UpdateSsse3(std::uint32_t adler,
+QUANDREL_TARGET("ssse3") std::uint32_t Adler32UpdateSsse3(std::uint32_t adler,
                                                                   const std::uint8_t* data,
                                                                   std::size_t length) {
     std::uint32_t s1 = adler & 0xffff, s2 = adler >> 16;
@@ -79,7 +80,7 @@ __attribute__((target("ssse3"))) std::uint32_t Adler32UpdateSsse3(std::uint32_t 
 }
 
 // 64 bytes per step, as two 32-byte vectors.
-__attribute__((target("avx2"))) std::uint32_t Adler32UpdateAvx2(std::uint32_t adler,
+QUANDREL_TARGET("avx2") std::uint32_t Adler32UpdateAvx2(std::uint32_t adler,
                                                                 const std::uint8_t* data,
                                                                 std::size_t length) {
     std::uint32_t s1 = adler & 0xffff, s2 = adler >> 16;

@@ -6,7 +6,8 @@
 #ifndef QUANDREL_DIGEST_CLMUL_FOLD_H
 #define QUANDREL_DIGEST_CLMUL_FOLD_H
 
-#include "cpu.h"
+#include "digest/core/cpu.h"
+#include "digest/core/kernel_target.h"
 
 #ifdef QUANDREL_DIGEST_X86_64
 
@@ -15,10 +16,10 @@
 #include <cstdint>
 
 #define QUANDREL_FOLD128_INLINE \
-    __attribute__((target("pclmul,sse4.1"), always_inline)) inline
+    QUANDREL_TARGET("pclmul,sse4.1") __attribute__((always_inline)) inline
 #define QUANDREL_FOLD512_INLINE                                                          \
-    __attribute__((target("vpclmulqdq,pclmul,avx512f,avx512bw,avx512vl,sse4.1"), \
-                   always_inline)) inline
+    QUANDREL_TARGET("vpclmulqdq,pclmul,avx512f,avx512bw,avx512vl,sse4.1") \
+                   __attribute__((always_inline)) inline
 
 namespace digest::clmul {
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <iterator>
 
-#include "bytes.h"
-#include "kernels.h"
+#include "digest/core/bytes.h"
+#include "crc_kernels.h"
 
 namespace digest {
 

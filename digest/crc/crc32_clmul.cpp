@@ -3,16 +3,17 @@
 // modulo the polynomial; the table code finishes the last 16 bytes and the
 // tail.
 #include "crc32.h"
-#include "kernels.h"
+#include "digest/core/kernel_target.h"
+#include "crc_kernels.h"
 
 #ifdef QUANDREL_DIGEST_X86_64
 
 #include <immintrin.h>
 
-#define QUANDREL_CLMUL_TARGET __attribute__((target("pclmul,sse4.1")))
+#define QUANDREL_CLMUL_TARGET QUANDREL_TARGET("pclmul,sse4.1")
 #define QUANDREL_CLMUL_INLINE QUANDREL_CLMUL_TARGET __attribute__((always_inline)) inline
 #define QUANDREL_VCLMUL_TARGET \
-    __attribute__((target("vpclmulqdq,pclmul,avx512f,avx512bw,avx512vl,sse4.1")))
+    QUANDREL_TARGET("vpclmulqdq,pclmul,avx512f,avx512bw,avx512vl,sse4.1")
 
 namespace digest {
 

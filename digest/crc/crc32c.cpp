@@ -2,9 +2,9 @@
 
 #include <iterator>
 
-#include "bytes.h"
+#include "digest/core/bytes.h"
 #include "crc_reflected.h"
-#include "kernels.h"
+#include "crc_kernels.h"
 
 namespace digest {
 

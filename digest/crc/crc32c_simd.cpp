@@ -11,9 +11,10 @@
 // polynomial (as for CRC-32); the crc32 instruction reduces that remainder and
 // takes the tail.
 #include "crc32c.h"
+#include "digest/core/kernel_target.h"
 #include "clmul_fold.h"
 #include "crc_reflected.h"
-#include "kernels.h"
+#include "crc_kernels.h"
 
 #ifdef QUANDREL_DIGEST_X86_64
 
@@ -21,12 +22,12 @@
 
 #include <cstring>
 
-#define QUANDREL_SSE42_TARGET __attribute__((target("sse4.2")))
+#define QUANDREL_SSE42_TARGET QUANDREL_TARGET("sse4.2")
 #define QUANDREL_SSE42_INLINE QUANDREL_SSE42_TARGET __attribute__((always_inline)) inline
-#define QUANDREL_CLMUL_TARGET __attribute__((target("pclmul,sse4.2")))
+#define QUANDREL_CLMUL_TARGET QUANDREL_TARGET("pclmul,sse4.2")
 #define QUANDREL_CLMUL_INLINE QUANDREL_CLMUL_TARGET __attribute__((always_inline)) inline
 #define QUANDREL_VCLMUL_TARGET \
-    __attribute__((target("vpclmulqdq,pclmul,avx512f,avx512bw,avx512vl,sse4.2")))
+    QUANDREL_TARGET("vpclmulqdq,pclmul,avx512f,avx512bw,avx512vl,sse4.2")
 
 namespace digest {
 

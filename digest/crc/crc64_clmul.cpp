@@ -3,18 +3,19 @@
 // message modulo the polynomial (the multipliers come from crc_reflected.h);
 // the table code reduces the remainder and takes the tail.
 #include "crc64.h"
+#include "digest/core/kernel_target.h"
 #include "clmul_fold.h"
 #include "crc_reflected.h"
-#include "kernels.h"
+#include "crc_kernels.h"
 
 #ifdef QUANDREL_DIGEST_X86_64
 
 #include <immintrin.h>
 
-#define QUANDREL_CLMUL_TARGET __attribute__((target("pclmul,sse4.1")))
+#define QUANDREL_CLMUL_TARGET QUANDREL_TARGET("pclmul,sse4.1")
 #define QUANDREL_CLMUL_INLINE QUANDREL_CLMUL_TARGET __attribute__((always_inline)) inline
 #define QUANDREL_VCLMUL_TARGET \
-    __attribute__((target("vpclmulqdq,pclmul,avx512f,avx512bw,avx512vl,sse4.1")))
+    QUANDREL_TARGET("vpclmulqdq,pclmul,avx512f,avx512bw,avx512vl,sse4.1")
 
 namespace digest {
 

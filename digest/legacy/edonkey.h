@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "md4.h"
+#include "digest/md/md4.h"
 
 namespace digest {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <utility>
 
-#include "block_hash.h"
-#include "bytes.h"
-#include "digest.h"
+#include "digest/core/block_hash.h"
+#include "digest/core/bytes.h"
+#include "digest/core/hex.h"
 #include "haval_pi.h"
 
 namespace digest {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "description.h"
+#include "digest/core/description.h"
 
 namespace digest {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "description.h"
+#include "digest/core/description.h"
 
 namespace digest {
 

@@ -1,7 +1,7 @@
 #include "md5.h"
 
-#include "block_hash.h"
-#include "bytes.h"
+#include "digest/core/block_hash.h"
+#include "digest/core/bytes.h"
 
 namespace digest {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "description.h"
+#include "digest/core/description.h"
 
 namespace digest {
 

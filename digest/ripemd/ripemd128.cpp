@@ -1,6 +1,6 @@
 #include "ripemd128.h"
 
-#include "block_hash.h"
+#include "digest/core/block_hash.h"
 #include "ripemd_lines.h"
 
 namespace digest {

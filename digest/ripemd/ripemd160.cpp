@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "block_hash.h"
-#include "bytes.h"
+#include "digest/core/block_hash.h"
+#include "digest/core/bytes.h"
 
 namespace digest {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "block_hash.h"
+#include "digest/core/block_hash.h"
 #include "ripemd_lines.h"
 
 namespace digest {

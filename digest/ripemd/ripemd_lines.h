@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "bytes.h"
+#include "digest/core/bytes.h"
 
 namespace digest::detail::ripemd {
 

@@ -1,6 +1,7 @@
 // SHA-1 with the x86 SHA extensions: four steps per instruction, the message
 // schedule four words at a time.
-#include "kernels.h"
+#include "sha1_kernels.h"
+#include "digest/core/kernel_target.h"
 
 #ifdef QUANDREL_DIGEST_X86_64
 
@@ -8,7 +9,7 @@
 
 #include <utility>
 
-#define QUANDREL_SHA1_TARGET __attribute__((target("sha,sse4.1,ssse3")))
+#define QUANDREL_SHA1_TARGET QUANDREL_TARGET("sha,sse4.1,ssse3")
 #define QUANDREL_SHA1_INLINE QUANDREL_SHA1_TARGET __attribute__((always_inline)) inline
 
 namespace digest {

@@ -1,6 +1,7 @@
 // SHA-256 with the x86 SHA extensions: two rounds per instruction, the
 // message schedule four words at a time.
-#include "kernels.h"
+#include "sha2_kernels.h"
+#include "digest/core/kernel_target.h"
 #include "sha256_constants.h"
 
 #ifdef QUANDREL_DIGEST_X86_64
@@ -9,7 +10,7 @@
 
 #include <utility>
 
-#define QUANDREL_SHA256_TARGET __attribute__((target("sha,sse4.1,ssse3")))
+#define QUANDREL_SHA256_TARGET QUANDREL_TARGET("sha,sse4.1,ssse3")
 #define QUANDREL_SHA256_INLINE QUANDREL_SHA256_TARGET __attribute__((always_inline)) inline
 
 namespace digest {

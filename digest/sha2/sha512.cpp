@@ -3,9 +3,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "block_hash.h"
-#include "bytes.h"
-#include "kernels.h"
+#include "digest/core/block_hash.h"
+#include "digest/core/bytes.h"
+#include "sha2_kernels.h"
 #include "sha512_constants.h"
 
 namespace digest {

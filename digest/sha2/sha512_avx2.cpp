@@ -1,16 +1,17 @@
 // SHA-384/512 with AVX2, BMI1 and BMI2: the rounds of two blocks run on
 // general registers, with three-operand rotations, while the message
 // schedule of the next two is computed in vectors alongside.
-#include "kernels.h"
+#include "sha2_kernels.h"
+#include "digest/core/kernel_target.h"
 
 #ifdef QUANDREL_DIGEST_X86_64
 
 #include <immintrin.h>
 
-#include "bytes.h"
+#include "digest/core/bytes.h"
 #include "sha512_constants.h"
 
-#define QUANDREL_SHA512_TARGET __attribute__((target("avx2,bmi,bmi2")))
+#define QUANDREL_SHA512_TARGET QUANDREL_TARGET("avx2,bmi,bmi2")
 #define QUANDREL_SHA512_INLINE QUANDREL_SHA512_TARGET __attribute__((always_inline)) inline
 
 namespace digest {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "bytes.h"
+#include "digest/core/bytes.h"
 #include "keccak_kernels.h"
 #include "keccak_rounds.h"
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kernel_slot.h"
+#include "digest/core/kernel_slot.h"
 
 namespace digest {
 

@@ -1,12 +1,12 @@
 // The Keccak block functions for processors with instruction-set extensions,
-// beside the tests that they may run (see kernels.h).
+// beside the tests that they may run (see core/kernels.h).
 #ifndef QUANDREL_DIGEST_KECCAK_KERNELS_H
 #define QUANDREL_DIGEST_KECCAK_KERNELS_H
 
 #include <cstddef>
 #include <cstdint>
 
-#include "cpu.h"
+#include "digest/core/cpu.h"
 
 #ifdef QUANDREL_DIGEST_X86_64
 

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "bytes.h"
+#include "digest/core/bytes.h"
 
 #define QUANDREL_KECCAK_INLINE __attribute__((always_inline)) inline
 

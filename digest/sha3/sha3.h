@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "description.h"
+#include "digest/core/description.h"
 #include "keccak.h"
 
 namespace digest {

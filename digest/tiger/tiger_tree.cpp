@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "block_hash.h"
-#include "bytes.h"
+#include "digest/core/block_hash.h"
+#include "digest/core/bytes.h"
 
 namespace digest {
 

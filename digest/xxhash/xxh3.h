@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "description.h"
+#include "digest/core/description.h"
 
 namespace digest {
 

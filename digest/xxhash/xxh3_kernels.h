@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cpu.h"
+#include "digest/core/cpu.h"
 
 namespace digest::xxh3 {
 

@@ -5,6 +5,7 @@
 // and the lanes swapped within each pair are added alongside. They stay in
 // registers over a whole run of stripes.
 #include "xxh3_kernels.h"
+#include "digest/core/kernel_target.h"
 
 #ifdef QUANDREL_DIGEST_X86_64
 
@@ -16,11 +17,11 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-#define QUANDREL_SSE2_TARGET __attribute__((target("sse2")))
+#define QUANDREL_SSE2_TARGET QUANDREL_TARGET("sse2")
 #define QUANDREL_SSE2_INLINE QUANDREL_SSE2_TARGET __attribute__((always_inline)) inline
-#define QUANDREL_AVX2_TARGET __attribute__((target("avx2")))
+#define QUANDREL_AVX2_TARGET QUANDREL_TARGET("avx2")
 #define QUANDREL_AVX2_INLINE QUANDREL_AVX2_TARGET __attribute__((always_inline)) inline
-#define QUANDREL_AVX512_TARGET __attribute__((target("avx512f")))
+#define QUANDREL_AVX512_TARGET QUANDREL_TARGET("avx512f")
 #define QUANDREL_AVX512_INLINE QUANDREL_AVX512_TARGET __attribute__((always_inline)) inline
 
 namespace digest::xxh3 {

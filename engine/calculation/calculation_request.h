@@ -8,7 +8,7 @@
 #include <string>
 
 #include "calculation_types.h"
-#include "digest/description.h"
+#include "digest/core/description.h"
 
 namespace engine {
 

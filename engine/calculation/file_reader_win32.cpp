@@ -3,7 +3,7 @@
 #include <string>
 
 #include "file_reader.h"
-#include "text_encoding.h"
+#include "engine/files/text_encoding.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "digest/hmac.h"
+#include "digest/core/hmac.h"
 #include "hmac_hasher.h"
 #include "pieces.h"
 #include "split_hasher.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "digest/hmac.h"
+#include "digest/core/hmac.h"
 #include "hasher.h"
 
 namespace engine {

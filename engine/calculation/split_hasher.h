@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "digest/blake3.h"
+#include "digest/blake/blake3.h"
 #include "hasher.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
 #include "checksum_list.h"
 
-#include "algorithm_names.h"
-#include "file_reader.h"
-#include "folders.h"
-#include "hasher.h"
+#include "engine/calculation/algorithm_names.h"
+#include "engine/calculation/file_reader.h"
+#include "engine/files/folders.h"
+#include "engine/calculation/hasher.h"
 
 namespace engine {
 

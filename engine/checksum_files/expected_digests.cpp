@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "algorithm_names.h"
+#include "engine/calculation/algorithm_names.h"
 #include "checksum_line.h"
 #include "checksum_list.h"
-#include "folders.h"
+#include "engine/files/folders.h"
 
 namespace engine {
 

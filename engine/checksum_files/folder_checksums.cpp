@@ -4,13 +4,13 @@
 #include <memory>
 #include <utility>
 
-#include "calculation_types.h"
+#include "engine/calculation/calculation_types.h"
 #include "checksum_list.h"
-#include "digest_stream.h"
-#include "file_reader.h"
-#include "folders.h"
-#include "hasher.h"
-#include "tree_walk.h"
+#include "engine/calculation/digest_stream.h"
+#include "engine/calculation/file_reader.h"
+#include "engine/files/folders.h"
+#include "engine/calculation/hasher.h"
+#include "engine/files/tree_walk.h"
 
 namespace engine {
 

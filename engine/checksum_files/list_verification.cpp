@@ -7,15 +7,15 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "text_encoding.h"
+#include "engine/files/text_encoding.h"
 #else
 #include <sys/stat.h>
 #endif
 
-#include "calculation_types.h"
-#include "digest_stream.h"
-#include "file_reader.h"
-#include "hasher.h"
+#include "engine/calculation/calculation_types.h"
+#include "engine/calculation/digest_stream.h"
+#include "engine/calculation/file_reader.h"
+#include "engine/calculation/hasher.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 # md5sum and sha256sum (output, --check and its reports, byte for byte),
 # rhash (ed2k, tth, whirlpool) and PHP's hash() (every row it knows). A peer
 # that is not installed is skipped and says so.
-#   bash tests/cli_end_to_end.sh path/to/quandrel-cli
+#   bash tests/cli/cli_end_to_end.sh path/to/quandrel-cli
 set -u
 Q=$(realpath "$1")
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quandrel-cli-e2e.XXXXXX")

@@ -13,11 +13,11 @@
 #include "cli/options.h"
 #include "cli/ordered_work.h"
 #include "cli/progress.h"
-#include "engine/tree_walk.h"
+#include "engine/files/tree_walk.h"
 #include "cli/wildcards.h"
-#include "digest/hmac.h"
-#include "engine/algorithm_names.h"
-#include "engine/hasher.h"
+#include "digest/core/hmac.h"
+#include "engine/calculation/algorithm_names.h"
+#include "engine/calculation/hasher.h"
 
 namespace {
 

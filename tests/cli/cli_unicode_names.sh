@@ -1,7 +1,7 @@
 #!/bin/sh
 # The Windows build of quandrel-cli under Wine, on files whose names are not
 # ASCII: given as arguments, found by -r and read back by --check.
-#   sh tests/cli_unicode_names.sh path/to/wine-run.sh path/to/quandrel-cli.exe
+#   sh tests/cli/cli_unicode_names.sh path/to/wine-run.sh path/to/quandrel-cli.exe
 set -u
 RUN=$(realpath "$1")
 EXE=$(realpath "$2")

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "digest/bytes.h"
+#include "digest/core/bytes.h"
 #include "digest_support.h"
 
 namespace {

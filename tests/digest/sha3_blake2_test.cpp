@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "digest/hmac.h"
+#include "digest/core/hmac.h"
 #include "digest_support.h"
 #include "kernel_support.h"
 

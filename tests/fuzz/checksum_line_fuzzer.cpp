@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/algorithm_names.h"
-#include "engine/checksum_line.h"
+#include "engine/calculation/algorithm_names.h"
+#include "engine/checksum_files/checksum_line.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/folders.h"
+#include "engine/files/folders.h"
 #include "fuzz_support.h"
-#include "ui/command_line.h"
+#include "ui/rules/command_line.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "digest/digest.h"
-#include "engine/hex_decode.h"
+#include "engine/calculation/hex_decode.h"
 #include "fuzz_support.h"
 
 namespace {

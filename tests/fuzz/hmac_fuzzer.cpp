@@ -13,7 +13,7 @@
 #include <string>
 
 #include "computed_rows.h"
-#include "digest/hmac.h"
+#include "digest/core/hmac.h"
 #include "fuzz_support.h"
 #include "oracles.h"
 

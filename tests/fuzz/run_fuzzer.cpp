@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "digest/digest.h"
-#include "digest/hmac.h"
-#include "engine/calculator.h"
+#include "digest/core/hmac.h"
+#include "engine/calculation/calculator.h"
 #include "fuzz_support.h"
 
 namespace {

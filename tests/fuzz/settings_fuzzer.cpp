@@ -11,7 +11,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "ui/settings_values.h"
+#include "ui/rules/settings_values.h"
 
 namespace {
 

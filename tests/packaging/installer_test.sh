@@ -9,7 +9,7 @@
 # Usage: installer_test.sh CPACK BUILD_DIR SETUP_NAME PROBE_EXE SCREENSHOT_PNG
 set -u
 cpack=$1 build=$2 setup_name=$3 probe=$4 screenshot=$5
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quandrel-setup.XXXXXX")
 export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all LC_ALL=C.UTF-8
 # No .desktop files for the Start menu shortcut in the Linux home.

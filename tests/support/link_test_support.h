@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/win32.h"
+#include "ui/framework/win32.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "ui/application.h"
-#include "ui/picture_link.h"
+#include "ui/app/application.h"
+#include "ui/framework/picture_link.h"
 
 namespace ui_test {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/win32.h"
+#include "ui/framework/win32.h"
 
 #include <commctrl.h>
 #include <shlwapi.h>
@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/main_dialog.h"
-#include "ui/profile.h"
+#include "ui/main_window/main_dialog.h"
+#include "ui/framework/profile.h"
 #include "ui_test_support.h"
 
 namespace ui_test {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/win32.h"
+#include "ui/framework/win32.h"
 
 #include <commctrl.h>
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/calculator.h"
+#include "engine/calculation/calculator.h"
 
 namespace runsupport {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/calculator.h"
-#include "ui/message_box.h"
+#include "engine/calculation/calculator.h"
+#include "ui/framework/message_box.h"
 
 namespace ui_test {
 

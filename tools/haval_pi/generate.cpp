@@ -3,7 +3,7 @@
 // 2 to 5. Pi is summed from Machin's formula, 16 arctan(1/5) - 4 arctan(1/239),
 // in fixed point with 32-bit digits and a few guard digits.
 //
-// Prints the C++ source of digest/haval_pi.h to standard output.
+// Prints the C++ source of digest/legacy/haval_pi.h to standard output.
 #include <cstdint>
 #include <cstdio>
 #include <vector>

@@ -6,7 +6,7 @@
 // the bytes of the three state words in turn pick, column by column, the
 // entries that each table's entries swap with.
 //
-// Prints the C++ source of digest/tiger_sboxes.cpp to standard output.
+// Prints the C++ source of digest/tiger/tiger_sboxes.cpp to standard output.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "application.h"
-#include "picture_link.h"
-#include "resource.h"
-#include "settings_values.h"
+#include "ui/framework/product_pages.h"
+#include "ui/framework/picture_link.h"
+#include "ui/resources/resource.h"
+#include "ui/rules/settings_values.h"
 
 namespace ui {
 
@@ -129,14 +129,14 @@ void AboutDialog::CreateFonts() {
 }
 
 void AboutDialog::SetNameAndVersion() {
-    std::string name = Application::kMakerName;
+    std::string name = QUANDREL_MAKER_NAME;
     TrimTrailingWhiteSpace(name);
     if (!name.empty()) name += ' ';
-    name += Application::kProductName;
+    name += QUANDREL_PRODUCT_NAME;
     TrimTrailingWhiteSpace(name);
     SetDlgItemTextA(Window(), IDC_ABOUT_NAME, name.c_str());
 
-    std::string version = "Version " + Application::MakeVersionText(true);
+    std::string version = "Version " + ProductVersionText(true);
     TrimTrailingWhiteSpace(version);
     SetDlgItemTextA(Window(), IDC_ABOUT_VERSION, version.c_str());
 }
@@ -175,9 +175,9 @@ void AboutDialog::OnLeftButtonDown(POINT point) {
     // The logo lies on the banner: a click on it opens the home page too.
     if (ControlContains(Window(), IDC_ABOUT_BANNER, point) ||
         ControlContains(Window(), IDC_ABOUT_WEB_ADDRESS, point)) {
-        Application::OpenWebPage();
+        OpenMakerWebPage();
     } else if (ControlContains(Window(), IDC_ABOUT_LIBRARY, point)) {
-        Application::OpenWebPage("tallisk");
+        OpenMakerWebPage("tallisk");
     }
 }
 

@@ -3,8 +3,8 @@
 #ifndef QUANDREL_UI_ABOUT_DIALOG_H
 #define QUANDREL_UI_ABOUT_DIALOG_H
 
-#include "dialog.h"
-#include "win32.h"
+#include "ui/framework/dialog.h"
+#include "ui/framework/win32.h"
 
 namespace ui {
 

@@ -1,18 +1,17 @@
 #include "application.h"
 
-#include "win32.h"
+#include "ui/framework/win32.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
 #include <shlwapi.h>
 
-#include <cstdio>
 #include <cstdlib>
 
-#include "folder_checksums_dialog.h"
-#include "main_dialog.h"
-#include "unicode_text.h"
-#include "verify_dialog.h"
+#include "ui/folder_checksums/folder_checksums_dialog.h"
+#include "ui/main_window/main_dialog.h"
+#include "ui/framework/unicode_text.h"
+#include "ui/verify/verify_dialog.h"
 
 namespace ui {
 
@@ -28,17 +27,6 @@ std::vector<std::string> CommandLineArguments() {
 
 namespace {
 
-class ShellWebBrowser final : public WebBrowser {
-public:
-    void Open(const std::string& address) override {
-        ShellExecuteW(nullptr, L"open", WideFromUtf8(address).c_str(), nullptr, nullptr,
-                      SW_SHOWNORMAL);
-    }
-};
-
-ShellWebBrowser shellWebBrowser;
-WebBrowser* webBrowser = &shellWebBrowser;
-
 // Whether the key exists and holds neither subkeys nor values.
 bool IsEmptyKey(const char* path) {
     HKEY key;
@@ -52,12 +40,6 @@ bool IsEmptyKey(const char* path) {
 }
 
 }  // namespace
-
-WebBrowser* SetWebBrowser(WebBrowser* browser) {
-    WebBrowser* previous = webBrowser == &shellWebBrowser ? nullptr : webBrowser;
-    webBrowser = browser != nullptr ? browser : &shellWebBrowser;
-    return previous;
-}
 
 void RemoveProgramKeys(const char* programKey, const char* makerKey) {
     if (SHDeleteKeyA(HKEY_CURRENT_USER, programKey) != ERROR_SUCCESS) return;
@@ -111,33 +93,8 @@ void Application::SetProfileLocation(const std::string& registryKeyName) {
                         std::string(kProductName) + "\\" + MakeVersionText(false));
 }
 
-std::string Application::MakeVersionText(bool withBuildNumber) {
-    char text[64];
-    if (withBuildNumber) {
-        std::snprintf(text, sizeof text, "%d.%02d.%05d", kMajorVersion, kMinorVersion,
-                      kBuildNumber);
-    } else {
-        std::snprintf(text, sizeof text, "%d.%02d", kMajorVersion, kMinorVersion);
-    }
-    return text;
-}
-
 void Application::RemoveSettingsKey() {
     RemoveProgramKeys(kProgramKey, kMakerKey);
-}
-
-std::string Application::WebPageAddress(const char* path) {
-    std::string address = QUANDREL_WEB_ADDRESS;
-    if (path != nullptr) address += path;
-    address += "?source=";
-    address += kProductName;
-    address += ".exe";
-    return address;
-}
-
-void Application::OpenWebPage(const char* path) {
-    // The shell's answer is not examined: there is nothing to tell the user.
-    webBrowser->Open(WebPageAddress(path));
 }
 
 }  // namespace ui

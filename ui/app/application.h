@@ -6,27 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "ui/rules/command_line.h"
 #include "product.h"
-#include "profile.h"
+#include "ui/framework/product_pages.h"
+#include "ui/framework/profile.h"
 
 namespace ui {
 
 // The arguments of this process after the program name, in UTF-8, split the
 // usual Windows way (blanks separate, double quotes group).
 std::vector<std::string> CommandLineArguments();
-
-// Where web addresses go. The program opens them with the shell; tests
-// record them.
-class WebBrowser {
-public:
-    virtual ~WebBrowser() = default;
-    virtual void Open(const std::string& address) = 0;
-};
-
-// Installs `browser` (not owned; null restores the shell) and returns the
-// previous one (null for the shell).
-WebBrowser* SetWebBrowser(WebBrowser* browser);
 
 // Deletes `programKey` under HKEY_CURRENT_USER with everything in it and,
 // only when that succeeded, `makerKey` if it is left empty.
@@ -58,14 +47,16 @@ public:
     const Profile& GetProfile() const { return profile; }
 
     // "2.02", or "2.02.00337" with the build number.
-    static std::string MakeVersionText(bool withBuildNumber);
+    static std::string MakeVersionText(bool withBuildNumber) {
+        return ProductVersionText(withBuildNumber);
+    }
     // Deletes the program's key and, when empty then, the maker's key.
     static void RemoveSettingsKey();
     // The maker's web site address, then `path` (null for the home page),
     // then "?source=Quandrel.exe".
-    static std::string WebPageAddress(const char* path);
+    static std::string WebPageAddress(const char* path) { return MakerWebPageAddress(path); }
     // Opens WebPageAddress(path) with the shell (or the installed WebBrowser).
-    static void OpenWebPage(const char* path = nullptr);
+    static void OpenWebPage(const char* path = nullptr) { OpenMakerWebPage(path); }
 
 private:
     bool maintenanceRun = false;

@@ -1,6 +1,6 @@
 // Quandrel: a message-digest calculator in one dialog window.
 #include "application.h"
-#include "win32.h"
+#include "ui/framework/win32.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ui::Application application;

@@ -8,15 +8,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/algorithm_names.h"
-#include "engine/calculation_types.h"
-#include "engine/checksum_list.h"
-#include "engine/file_writer.h"
-#include "engine/folders.h"
-#include "message_box.h"
-#include "resource.h"
-#include "settings_values.h"
-#include "unicode_text.h"
+#include "engine/calculation/algorithm_names.h"
+#include "engine/calculation/calculation_types.h"
+#include "engine/checksum_files/checksum_list.h"
+#include "engine/files/file_writer.h"
+#include "engine/files/folders.h"
+#include "ui/framework/message_box.h"
+#include "ui/resources/resource.h"
+#include "ui/rules/settings_values.h"
+#include "ui/framework/unicode_text.h"
 
 namespace ui {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "dialog.h"
-#include "engine/folder_checksums.h"
+#include "ui/framework/dialog.h"
+#include "engine/checksum_files/folder_checksums.h"
 #include "folder_checksums_work.h"
-#include "profile.h"
-#include "win32.h"
+#include "ui/framework/profile.h"
+#include "ui/framework/win32.h"
 
 namespace ui {
 

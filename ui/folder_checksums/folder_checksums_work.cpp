@@ -4,7 +4,7 @@
 #include <mutex>
 #include <utility>
 
-#include "engine/calculation_types.h"
+#include "engine/calculation/calculation_types.h"
 
 namespace ui {
 

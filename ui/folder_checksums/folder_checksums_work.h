@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/folder_checksums.h"
-#include "win32.h"
-#include "worker_thread.h"
+#include "engine/checksum_files/folder_checksums.h"
+#include "ui/framework/win32.h"
+#include "ui/framework/worker_thread.h"
 
 namespace ui {
 

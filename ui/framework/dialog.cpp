@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "message_box.h"
-#include "resource.h"
+#include "ui/resources/resource.h"
 #include "unicode_text.h"
 
 namespace ui {

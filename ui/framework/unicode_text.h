@@ -4,7 +4,7 @@
 #ifndef QUANDREL_UI_UNICODE_TEXT_H
 #define QUANDREL_UI_UNICODE_TEXT_H
 
-#include "engine/text_encoding.h"
+#include "engine/files/text_encoding.h"
 
 namespace ui {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
-#include "engine/calculation_observer.h"
-#include "engine/calculator.h"
+#include "engine/calculation/calculation_observer.h"
+#include "engine/calculation/calculator.h"
 
 namespace ui {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/calculation_observer.h"
-#include "engine/calculation_request.h"
-#include "win32.h"
-#include "worker_thread.h"
+#include "engine/calculation/calculation_observer.h"
+#include "engine/calculation/calculation_request.h"
+#include "ui/framework/win32.h"
+#include "ui/framework/worker_thread.h"
 
 namespace ui {
 

@@ -7,14 +7,14 @@
 #include <new>
 #include <vector>
 
-#include "engine/calculator.h"
-#include "engine/expected_digests.h"
-#include "engine/hex_decode.h"
-#include "engine/selectable.h"
-#include "message_box.h"
-#include "resource.h"
-#include "settings_values.h"
-#include "unicode_text.h"
+#include "engine/calculation/calculator.h"
+#include "engine/checksum_files/expected_digests.h"
+#include "engine/calculation/hex_decode.h"
+#include "engine/calculation/selectable.h"
+#include "ui/framework/message_box.h"
+#include "ui/resources/resource.h"
+#include "ui/rules/settings_values.h"
+#include "ui/framework/unicode_text.h"
 
 namespace ui {
 

@@ -10,21 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "win32.h"
+#include "ui/framework/win32.h"
 
 #include <shellapi.h>
 
-#include "anchor_layout.h"
+#include "ui/rules/anchor_layout.h"
 #include "background_calculation.h"
-#include "dialog.h"
-#include "engine/calculation_request.h"
-#include "engine/other_algorithms.h"
-#include "profile.h"
-#include "resource.h"
-#include "result_marks.h"
-#include "saved_checksums.h"
-#include "taskbar_progress.h"
-#include "wait_cursor.h"
+#include "ui/framework/dialog.h"
+#include "engine/calculation/calculation_request.h"
+#include "engine/calculation/other_algorithms.h"
+#include "ui/framework/profile.h"
+#include "ui/resources/resource.h"
+#include "ui/rules/result_marks.h"
+#include "ui/rules/saved_checksums.h"
+#include "ui/framework/taskbar_progress.h"
+#include "ui/framework/wait_cursor.h"
 
 namespace ui {
 

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-#include "message_box.h"
-#include "picture_link.h"
-#include "resource.h"
+#include "ui/framework/message_box.h"
+#include "ui/framework/picture_link.h"
+#include "ui/resources/resource.h"
 
 namespace ui {
 

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/file_writer.h"
-#include "engine/folder_checksums.h"
-#include "folder_checksums_dialog.h"
-#include "message_box.h"
-#include "resource.h"
-#include "unicode_text.h"
-#include "verify_dialog.h"
+#include "engine/files/file_writer.h"
+#include "engine/checksum_files/folder_checksums.h"
+#include "ui/folder_checksums/folder_checksums_dialog.h"
+#include "ui/framework/message_box.h"
+#include "ui/resources/resource.h"
+#include "ui/framework/unicode_text.h"
+#include "ui/verify/verify_dialog.h"
 
 namespace ui {
 

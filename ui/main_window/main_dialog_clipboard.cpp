@@ -6,11 +6,11 @@
 
 #include <optional>
 
-#include "engine/expected_digests.h"
-#include "message_box.h"
-#include "resource.h"
-#include "tool_tips.h"
-#include "unicode_text.h"
+#include "engine/checksum_files/expected_digests.h"
+#include "ui/framework/message_box.h"
+#include "ui/resources/resource.h"
+#include "ui/framework/tool_tips.h"
+#include "ui/framework/unicode_text.h"
 
 namespace ui {
 

@@ -10,15 +10,15 @@
 
 #include <vector>
 
-#include "about_dialog.h"
-#include "engine/folders.h"
-#include "application.h"
-#include "html_help.h"
-#include "message_box.h"
-#include "picture_link.h"
-#include "resource.h"
-#include "tool_tips.h"
-#include "unicode_text.h"
+#include "ui/about/about_dialog.h"
+#include "engine/files/folders.h"
+#include "ui/framework/product_pages.h"
+#include "ui/framework/html_help.h"
+#include "ui/framework/message_box.h"
+#include "ui/framework/picture_link.h"
+#include "ui/resources/resource.h"
+#include "ui/framework/tool_tips.h"
+#include "ui/framework/unicode_text.h"
 
 namespace ui {
 
@@ -43,7 +43,7 @@ INT_PTR MainDialog::HandleFileAndLinkMessage(UINT message, WPARAM wParam, LPARAM
         if (ControlContains(Window(), IDC_LOGO, MousePoint(lParam))) ShowHandCursor();
         return FALSE;
     case WM_LBUTTONDOWN:
-        if (ControlContains(Window(), IDC_LOGO, MousePoint(lParam))) Application::OpenWebPage();
+        if (ControlContains(Window(), IDC_LOGO, MousePoint(lParam))) OpenMakerWebPage();
         return FALSE;
     default:
         return FALSE;

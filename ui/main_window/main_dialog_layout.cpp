@@ -3,7 +3,7 @@
 // buttons keep their distance to the right edge.
 #include "main_dialog.h"
 
-#include "resource.h"
+#include "ui/resources/resource.h"
 
 namespace ui {
 

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "resource.h"
-#include "settings_values.h"
-#include "window_placement.h"
+#include "ui/resources/resource.h"
+#include "ui/rules/settings_values.h"
+#include "ui/framework/window_placement.h"
 
 namespace ui {
 

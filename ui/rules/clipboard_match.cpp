@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/checksum_line.h"
+#include "engine/checksum_files/checksum_line.h"
 
 namespace ui {
 

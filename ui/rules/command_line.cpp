@@ -1,6 +1,6 @@
 #include "command_line.h"
 
-#include "engine/folders.h"
+#include "engine/files/folders.h"
 
 namespace ui {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "digest/digest.h"
-#include "engine/expected_digests.h"
+#include "engine/checksum_files/expected_digests.h"
 
 namespace ui {
 

@@ -1,7 +1,7 @@
 #include "saved_checksums.h"
 
-#include "engine/checksum_line.h"
-#include "engine/checksum_list.h"
+#include "engine/checksum_files/checksum_line.h"
+#include "engine/checksum_files/checksum_list.h"
 
 namespace ui {
 

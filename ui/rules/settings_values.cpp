@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/algorithm_names.h"
-#include "engine/other_algorithms.h"
+#include "engine/calculation/algorithm_names.h"
+#include "engine/calculation/other_algorithms.h"
 
 namespace ui {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/checksum_list.h"
-#include "engine/list_verification.h"
+#include "engine/checksum_files/checksum_list.h"
+#include "engine/checksum_files/list_verification.h"
 
 namespace ui {
 

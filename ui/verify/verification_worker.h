@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/checksum_list.h"
-#include "engine/list_verification.h"
-#include "win32.h"
-#include "worker_thread.h"
+#include "engine/checksum_files/checksum_list.h"
+#include "engine/checksum_files/list_verification.h"
+#include "ui/framework/win32.h"
+#include "ui/framework/worker_thread.h"
 
 namespace ui {
 

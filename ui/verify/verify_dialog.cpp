@@ -10,10 +10,10 @@
 #include <initializer_list>
 #include <utility>
 
-#include "message_box.h"
-#include "settings_values.h"
-#include "unicode_text.h"
-#include "window_placement.h"
+#include "ui/framework/message_box.h"
+#include "ui/rules/settings_values.h"
+#include "ui/framework/unicode_text.h"
+#include "ui/framework/window_placement.h"
 
 namespace ui {
 

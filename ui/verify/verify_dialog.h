@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "win32.h"
+#include "ui/framework/win32.h"
 
 #include <commctrl.h>
 
-#include "anchor_layout.h"
-#include "dialog.h"
-#include "engine/checksum_list.h"
-#include "profile.h"
-#include "resource.h"
+#include "ui/rules/anchor_layout.h"
+#include "ui/framework/dialog.h"
+#include "engine/checksum_files/checksum_list.h"
+#include "ui/framework/profile.h"
+#include "ui/resources/resource.h"
 #include "verification_worker.h"
-#include "verify_rows.h"
+#include "ui/rules/verify_rows.h"
 
 namespace ui {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "digest/blake3.h"
+#include "digest/blake/blake3.h"
 #include "digest_support.h"
 #include "kernel_support.h"
 #include "oracle_support.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "digest/blake3.h"
-#include "digest/blake3_kernels.h"
+#include "digest/blake/blake3.h"
+#include "digest/blake/blake3_kernels.h"
 #include "digest_support.h"
 #include "kernel_support.h"
 

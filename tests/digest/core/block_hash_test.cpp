@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "digest/bytes.h"
+#include "digest/core/bytes.h"
 #include "digest_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "digest/hmac.h"
+#include "digest/core/hmac.h"
 #include "digest_support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "digest/cpu.h"
+#include "digest/core/cpu.h"
 #include "kernel_support.h"
 
 namespace {

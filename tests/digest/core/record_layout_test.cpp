@@ -8,7 +8,7 @@
 #include <string>
 
 #include "digest/digest.h"
-#include "digest/hmac.h"
+#include "digest/core/hmac.h"
 #include "digest_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "digest/crc_reflected.h"
+#include "digest/crc/crc_reflected.h"
 #include "digest_support.h"
 #include "kernel_support.h"
 

@@ -3,7 +3,7 @@
 // first diffusion table.
 #include <gtest/gtest.h>
 
-#include "digest/whirlpool_tables.h"
+#include "digest/legacy/whirlpool_tables.h"
 #include "digest_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "digest/bytes.h"
+#include "digest/core/bytes.h"
 #include "digest_support.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <cryptopp/tiger.h>
 #endif
 
-#include "digest/hmac.h"
+#include "digest/core/hmac.h"
 #include "oracle_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The algorithms by name: the listed order, look-ups by name and tag, the
 // algorithm of a checksum file's name and the everyday digest-length rule.
-#include "engine/algorithm_names.h"
+#include "engine/calculation/algorithm_names.h"
 
 #include <gtest/gtest.h>
 

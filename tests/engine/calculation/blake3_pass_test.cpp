@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "digest/blake3.h"
-#include "engine/hasher.h"
-#include "engine/parallel_pass.h"
-#include "engine/split_hasher.h"
+#include "digest/blake/blake3.h"
+#include "engine/calculation/hasher.h"
+#include "engine/calculation/parallel_pass.h"
+#include "engine/calculation/split_hasher.h"
 
 namespace {
 

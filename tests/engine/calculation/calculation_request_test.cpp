@@ -20,10 +20,10 @@
 #include <unistd.h>
 #endif
 
-#include "engine/calculation_observer.h"
-#include "engine/calculation_request.h"
-#include "engine/calculator.h"
-#include "engine/parallel_pass.h"
+#include "engine/calculation/calculation_observer.h"
+#include "engine/calculation/calculation_request.h"
+#include "engine/calculation/calculator.h"
+#include "engine/calculation/parallel_pass.h"
 #include "run_support.h"
 #include "temp_folder.h"
 

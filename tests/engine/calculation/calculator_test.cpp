@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/calculator.h"
+#include "engine/calculation/calculator.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <windows.h>
 #endif
 
-#include "digest/edonkey.h"
-#include "engine/calculator.h"
-#include "engine/hasher.h"
-#include "engine/parallel_pass.h"
+#include "digest/legacy/edonkey.h"
+#include "engine/calculation/calculator.h"
+#include "engine/calculation/hasher.h"
+#include "engine/calculation/parallel_pass.h"
 #include "run_support.h"
 #include "temp_folder.h"
 

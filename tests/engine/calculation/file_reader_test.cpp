@@ -19,12 +19,12 @@
 #include <unistd.h>
 #endif
 
-#include "engine/calculation_request.h"
-#include "engine/calculator.h"
-#include "engine/digest_stream.h"
-#include "engine/file_reader.h"
-#include "engine/hasher.h"
-#include "engine/parallel_pass.h"
+#include "engine/calculation/calculation_request.h"
+#include "engine/calculation/calculator.h"
+#include "engine/calculation/digest_stream.h"
+#include "engine/calculation/file_reader.h"
+#include "engine/calculation/hasher.h"
+#include "engine/calculation/parallel_pass.h"
 
 namespace {
 

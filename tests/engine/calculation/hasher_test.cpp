@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "digest/hmac.h"
-#include "engine/hasher.h"
-#include "engine/selectable.h"
+#include "digest/core/hmac.h"
+#include "engine/calculation/hasher.h"
+#include "engine/calculation/selectable.h"
 
 namespace {
 

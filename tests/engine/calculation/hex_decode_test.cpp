@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/hex_decode.h"
+#include "engine/calculation/hex_decode.h"
 #include "digest_support.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <memory>
 
-#include "digest/hmac.h"
+#include "digest/core/hmac.h"
 #include "digest_support.h"
-#include "engine/hmac_hasher.h"
+#include "engine/calculation/hmac_hasher.h"
 
 namespace {
 

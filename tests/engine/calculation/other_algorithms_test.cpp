@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/calculation_observer.h"
-#include "engine/calculation_request.h"
-#include "engine/calculator.h"
-#include "engine/other_algorithms.h"
-#include "engine/parallel_pass.h"
+#include "engine/calculation/calculation_observer.h"
+#include "engine/calculation/calculation_request.h"
+#include "engine/calculation/calculator.h"
+#include "engine/calculation/other_algorithms.h"
+#include "engine/calculation/parallel_pass.h"
 #include "run_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // chunks in the same order as a single loop would give them, however far one
 // lags; a read failure, a cancelled read, a stop or anything thrown ends it
 // with every thread gone; progress never runs ahead of the slowest hasher.
-#include "engine/parallel_pass.h"
+#include "engine/calculation/parallel_pass.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/hasher.h"
+#include "engine/calculation/hasher.h"
 
 namespace {
 

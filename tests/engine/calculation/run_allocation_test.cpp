@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/calculator.h"
+#include "engine/calculation/calculator.h"
 #include "run_support.h"
 
 namespace {

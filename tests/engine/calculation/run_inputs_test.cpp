@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "digest/hmac.h"
-#include "engine/calculator.h"
-#include "engine/selectable.h"
+#include "digest/core/hmac.h"
+#include "engine/calculation/calculator.h"
+#include "engine/calculation/selectable.h"
 #include "run_support.h"
 
 namespace {

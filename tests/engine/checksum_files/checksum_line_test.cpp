@@ -1,6 +1,6 @@
 // Checksum lines: what each form reads as, and every written line reading
 // back as written under both name rules and with NUL line ends.
-#include "engine/checksum_line.h"
+#include "engine/checksum_files/checksum_line.h"
 
 #include <gtest/gtest.h>
 

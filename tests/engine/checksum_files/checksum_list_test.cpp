@@ -1,7 +1,7 @@
 // Whole checksum lists: which file, algorithm and digest each line of every
 // kind of list stands for, which lines are bad and why; where listed names
 // lead; and the files and lines written for one algorithm reading back.
-#include "engine/checksum_list.h"
+#include "engine/checksum_files/checksum_list.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <unistd.h>
 #endif
 
-#include "engine/algorithm_names.h"
+#include "engine/calculation/algorithm_names.h"
 #include "temp_folder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The digests a file is expected to have: from the checksum files beside it
 // (which ones, in which order, which entries count) and from lines on the
 // clipboard that name it.
-#include "engine/expected_digests.h"
+#include "engine/checksum_files/expected_digests.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

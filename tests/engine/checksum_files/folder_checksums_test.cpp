@@ -17,10 +17,10 @@
 #include <unistd.h>
 #endif
 
-#include "engine/calculation_types.h"
-#include "engine/checksum_list.h"
-#include "engine/file_writer.h"
-#include "engine/folder_checksums.h"
+#include "engine/calculation/calculation_types.h"
+#include "engine/checksum_files/checksum_list.h"
+#include "engine/files/file_writer.h"
+#include "engine/checksum_files/folder_checksums.h"
 #include "temp_folder.h"
 
 namespace {

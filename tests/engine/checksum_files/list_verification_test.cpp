@@ -15,9 +15,9 @@
 #include <unistd.h>
 #endif
 
-#include "engine/hasher.h"
-#include "engine/list_verification.h"
-#include "engine/parallel_pass.h"
+#include "engine/calculation/hasher.h"
+#include "engine/checksum_files/list_verification.h"
+#include "engine/calculation/parallel_pass.h"
 #include "temp_folder.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // and logo, the links, and how the main window's system menu opens it.
 #include <gtest/gtest.h>
 
-#include "ui/win32.h"
+#include "ui/framework/win32.h"
 
 #include <commctrl.h>
 
@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "link_test_support.h"
-#include "ui/about_dialog.h"
-#include "ui/dialog.h"
-#include "ui/main_dialog.h"
-#include "ui/profile.h"
-#include "ui/resource.h"
+#include "ui/about/about_dialog.h"
+#include "ui/framework/dialog.h"
+#include "ui/main_window/main_dialog.h"
+#include "ui/framework/profile.h"
+#include "ui/resources/resource.h"
 #include "ui_test_support.h"
 
 namespace {

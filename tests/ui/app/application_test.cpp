@@ -2,14 +2,14 @@
 // addresses and the removal of the settings keys.
 #include <gtest/gtest.h>
 
-#include "ui/win32.h"
+#include "ui/framework/win32.h"
 
 #include <shlwapi.h>
 
 #include <string>
 #include <vector>
 
-#include "ui/application.h"
+#include "ui/app/application.h"
 
 namespace {
 

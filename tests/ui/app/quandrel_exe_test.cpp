@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/calculator.h"
+#include "engine/calculation/calculator.h"
 #include "ui_test_support.h"
 
 namespace {

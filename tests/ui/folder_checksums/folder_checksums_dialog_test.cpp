@@ -2,7 +2,7 @@
 // messages: the file it writes, the default name that follows the folder and
 // the algorithm, replacing, files left out, Stop and Escape, and a folder
 // dropped on the main window.
-#include "ui/folder_checksums_dialog.h"
+#include "ui/folder_checksums/folder_checksums_dialog.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/checksum_list.h"
-#include "engine/text_encoding.h"
-#include "ui/dialog.h"
-#include "ui/main_dialog.h"
-#include "ui/profile.h"
-#include "ui/resource.h"
-#include "ui/win32.h"
+#include "engine/checksum_files/checksum_list.h"
+#include "engine/files/text_encoding.h"
+#include "ui/framework/dialog.h"
+#include "ui/main_window/main_dialog.h"
+#include "ui/framework/profile.h"
+#include "ui/resources/resource.h"
+#include "ui/framework/win32.h"
 #include "ui_test_support.h"
 
 namespace {

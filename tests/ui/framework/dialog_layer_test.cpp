@@ -3,17 +3,17 @@
 // the registry profile.
 #include <gtest/gtest.h>
 
-#include "ui/win32.h"
+#include "ui/framework/win32.h"
 
 #include <shlwapi.h>
 
 #include <new>
 #include <string>
 
-#include "ui/dialog.h"
-#include "ui/profile.h"
-#include "ui/resource.h"
-#include "ui/wait_cursor.h"
+#include "ui/framework/dialog.h"
+#include "ui/framework/profile.h"
+#include "ui/resources/resource.h"
+#include "ui/framework/wait_cursor.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // user would (Escape, closing, typing, widening) and looks at the progress bar.
 #include <gtest/gtest.h>
 
-#include "ui/win32.h"
+#include "ui/framework/win32.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -18,11 +18,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/other_algorithms.h"
+#include "engine/calculation/other_algorithms.h"
 #include "main_window_fixture.h"
-#include "ui/background_calculation.h"
-#include "ui/dialog.h"
-#include "ui/resource.h"
+#include "ui/main_window/background_calculation.h"
+#include "ui/framework/dialog.h"
+#include "ui/resources/resource.h"
 
 namespace {
 

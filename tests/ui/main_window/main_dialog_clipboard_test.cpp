@@ -3,7 +3,7 @@
 // tooltip; the mark follows the clipboard and the results.
 #include <gtest/gtest.h>
 
-#include "ui/win32.h"
+#include "ui/framework/win32.h"
 
 #include <commctrl.h>
 
@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/other_algorithms.h"
+#include "engine/calculation/other_algorithms.h"
 #include "main_window_fixture.h"
 #include "result_box_support.h"
-#include "ui/dialog.h"
-#include "ui/resource.h"
+#include "ui/framework/dialog.h"
+#include "ui/resources/resource.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // tooltip, the help file and the logo link, on the real window.
 #include <gtest/gtest.h>
 
-#include "engine/selectable.h"
-#include "ui/win32.h"
+#include "engine/calculation/selectable.h"
+#include "ui/framework/win32.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "link_test_support.h"
-#include "ui/dialog.h"
-#include "ui/main_dialog.h"
-#include "ui/profile.h"
-#include "ui/resource.h"
+#include "ui/framework/dialog.h"
+#include "ui/main_window/main_dialog.h"
+#include "ui/framework/profile.h"
+#include "ui/resources/resource.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "ui/resource.h"
+#include "ui/resources/resource.h"
 
 namespace {
 

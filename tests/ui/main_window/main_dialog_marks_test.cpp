@@ -4,18 +4,18 @@
 // read back by the console program.
 #include <gtest/gtest.h>
 
-#include "ui/win32.h"
+#include "ui/framework/win32.h"
 
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/calculation_types.h"
+#include "engine/calculation/calculation_types.h"
 #include "main_window_fixture.h"
 #include "result_box_support.h"
-#include "ui/dialog.h"
-#include "ui/resource.h"
+#include "ui/framework/dialog.h"
+#include "ui/resources/resource.h"
 
 namespace {
 

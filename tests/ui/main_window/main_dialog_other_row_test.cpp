@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/other_algorithms.h"
-#include "ui/dialog.h"
-#include "ui/resource.h"
+#include "engine/calculation/other_algorithms.h"
+#include "ui/framework/dialog.h"
+#include "ui/resources/resource.h"
 
 namespace {
 

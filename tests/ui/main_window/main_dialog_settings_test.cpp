@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/resource.h"
+#include "ui/resources/resource.h"
 
 namespace {
 

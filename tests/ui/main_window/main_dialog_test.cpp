@@ -2,7 +2,7 @@
 // would cause; the controls are read back.
 #include <gtest/gtest.h>
 
-#include "ui/win32.h"
+#include "ui/framework/win32.h"
 
 #include <commctrl.h>
 #include <shlwapi.h>
@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/selectable.h"
-#include "ui/dialog.h"
-#include "ui/main_dialog.h"
-#include "ui/profile.h"
-#include "ui/resource.h"
+#include "engine/calculation/selectable.h"
+#include "ui/framework/dialog.h"
+#include "ui/main_window/main_dialog.h"
+#include "ui/framework/profile.h"
+#include "ui/resources/resource.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // check; typed texts and keys are digested as the bytes they always were.
 #include <gtest/gtest.h>
 
-#include "ui/win32.h"
+#include "ui/framework/win32.h"
 
 #include <commdlg.h>
 #include <dlgs.h>
@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/calculator.h"
+#include "engine/calculation/calculator.h"
 #include "main_window_fixture.h"
-#include "ui/dialog.h"
-#include "ui/resource.h"
+#include "ui/framework/dialog.h"
+#include "ui/resources/resource.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // client area, and where each kind of anchor puts the control.
 #include <gtest/gtest.h>
 
-#include "ui/anchor_layout.h"
+#include "ui/rules/anchor_layout.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "ui/clipboard_match.h"
+#include "ui/rules/clipboard_match.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #endif
 
-#include "ui/command_line.h"
+#include "ui/rules/command_line.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/result_marks.h"
+#include "ui/rules/result_marks.h"
 
 namespace {
 

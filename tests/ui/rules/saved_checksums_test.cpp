@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/saved_checksums.h"
+#include "ui/rules/saved_checksums.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/algorithm_names.h"
-#include "engine/other_algorithms.h"
-#include "ui/settings_values.h"
+#include "engine/calculation/algorithm_names.h"
+#include "engine/calculation/other_algorithms.h"
+#include "ui/rules/settings_values.h"
 
 namespace {
 

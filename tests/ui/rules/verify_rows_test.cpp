@@ -1,6 +1,6 @@
 // The verification window's rows as text: what each verdict and bad line
 // says, the summary line, sorting by a column and the lines copied and saved.
-#include "ui/verify_rows.h"
+#include "ui/rules/verify_rows.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // checksum file that cannot be read.
 #include <gtest/gtest.h>
 
-#include "ui/win32.h"
+#include "ui/framework/win32.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/checksum_list.h"
-#include "ui/message_box.h"
-#include "ui/profile.h"
-#include "ui/resource.h"
-#include "ui/unicode_text.h"
-#include "ui/verify_dialog.h"
+#include "engine/checksum_files/checksum_list.h"
+#include "ui/framework/message_box.h"
+#include "ui/framework/profile.h"
+#include "ui/resources/resource.h"
+#include "ui/framework/unicode_text.h"
+#include "ui/verify/verify_dialog.h"
 #include "ui_test_support.h"
 
 namespace {
