@@ -3,7 +3,10 @@
 
 Everything is drawn from simple shapes and a small pixel font into palette
 images, then written as uncompressed bottom-up BMP (BITMAPINFOHEADER) and as
-ICO with AND masks. Standard library only; the output is byte-for-byte
+ICO with AND masks. The windows' bitmaps are drawn again at each display
+scale the windows pick from (125, 150, 200 and 250%): shapes are sampled at
+the larger size, the pixel font's dots become blocks, so nothing is blurred
+by stretching. Standard library only; the output is byte-for-byte
 deterministic, so running it again must leave git clean.
 
     python3 tools/make_artwork.py [OUTPUT_DIR]
@@ -87,6 +90,43 @@ class Canvas:
 
     def colours(self):
         return {c for row in self.pixels for c in row}
+
+
+class ScaledCanvas:
+    """A canvas drawn in the coordinates of its 100% size but stored `scale`
+    times larger: shapes are sampled at the real pixels, single pixels and
+    rectangles become blocks whose edges round to the nearest real pixel.
+    At scale 1 it draws exactly what a plain Canvas does."""
+
+    def __init__(self, width, height, fill, scale):
+        self.scale = scale
+        self.width = width
+        self.height = height
+        self.real = Canvas(self.edge(width), self.edge(height), fill)
+
+    def edge(self, v):
+        return int(math.floor(v * self.scale + 0.5))
+
+    def set(self, x, y, colour):
+        self.real.rect(self.edge(x), self.edge(y), self.edge(x + 1),
+                       self.edge(y + 1), colour)
+
+    def rect(self, x0, y0, x1, y1, colour):
+        self.real.rect(self.edge(x0), self.edge(y0), self.edge(x1),
+                       self.edge(y1), colour)
+
+    def paint(self, inside, colour, threshold=0.5, samples=4):
+        s = self.scale
+        self.real.paint(lambda x, y: inside(x / s, y / s), colour, threshold,
+                        samples)
+
+    def blit(self, other, left, top, skip=None):
+        """Copies another scaled canvas of the same scale, or a plain one
+        as blocks."""
+        if isinstance(other, ScaledCanvas):
+            self.real.blit(other.real, self.edge(left), self.edge(top), skip)
+        else:
+            Canvas.blit(self, other, left, top, skip)
 
 
 def neighbours(diagonal):
@@ -409,8 +449,8 @@ def make_icon(size):
 # that the window maps it to its button-text and button-face colours.
 
 
-def make_logo():
-    canvas = Canvas(66, 17, WHITE)
+def make_logo(scale=1):
+    canvas = ScaledCanvas(66, 17, WHITE, scale)
     # A hexagon nut as the maker's mark.
     cx, cy, r = 7.5, 8.5, 7.6
     hexagon = polygon([(cx + r * math.cos(math.radians(a)),
@@ -460,9 +500,9 @@ def digest_bars(seed, count):
     return [byte / 255 for byte in data[:count]]
 
 
-def make_about_banner():
+def make_about_banner(scale=1):
     width, height = 236, 72
-    canvas = Canvas(width, height, BLACK)
+    canvas = ScaledCanvas(width, height, BLACK, scale)
     for row in RULE_ROWS:
         canvas.rect(0, row, width, row + 1, TEAL)
     # Bars rise from the upper rule, tallest at the edges and fading out
@@ -485,12 +525,12 @@ def make_about_banner():
     return canvas
 
 
-def make_about_logo():
+def make_about_logo(scale=1):
     width, height = 130, 72
-    canvas = Canvas(width, height, BLACK)
+    canvas = ScaledCanvas(width, height, BLACK, scale)
     for row in RULE_ROWS:
         canvas.rect(0, row, width, row + 1, TEAL)
-    emblem = Canvas(40, 40, BLACK)
+    emblem = ScaledCanvas(40, 40, BLACK, scale)
     draw_emblem(emblem, 18.5, 18.5, 15.6, 4.2,
                 (SILVER, BLACK, BLACK, TEAL, SILVER),
                 (0.6, 9.6, 3.0, 0),
@@ -527,7 +567,9 @@ BAYER_4 = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
 
 def shade_vertically(canvas, shades):
     """Fills the canvas from the first shade at the top to the last at the
-    bottom, ordered-dithered between neighbouring shades."""
+    bottom, ordered-dithered between neighbouring shades, pixel by real
+    pixel."""
+    canvas = getattr(canvas, 'real', canvas)
     for y in range(canvas.height):
         level = y * (len(shades) - 1) / (canvas.height - 1)
         base = min(int(level), len(shades) - 2)
@@ -537,9 +579,9 @@ def shade_vertically(canvas, shades):
             canvas.set(x, y, shades[base + 1] if upper else shades[base])
 
 
-def make_about_picture():
+def make_about_picture(scale=1):
     width, height = 108, 124
-    canvas = Canvas(width, height, DEEP)
+    canvas = ScaledCanvas(width, height, DEEP, scale)
     shade_vertically(canvas, PICTURE_SHADES)
     # The page, with a folded corner and lines of text.
     px0, py0, px1, py1, fold = 14, 10, 66, 78, 12
@@ -577,19 +619,31 @@ def make_about_picture():
 # --------------------------------------------------------------------------
 
 
+# The display scales the windows have bitmaps for, in percent.
+SCALES = (100, 125, 150, 200, 250)
+
+
 def main(argv):
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     out = argv[1] if len(argv) > 1 else os.path.join(root, 'ui', 'resources')
     os.makedirs(out, exist_ok=True)
     files = {
         'quandrel.ico': ico_bytes([make_icon(32), make_icon(16)]),
-        'logo.bmp': bmp_bytes(make_logo(), STANDARD_16, 4),
         'grip.bmp': bmp_bytes(make_grip(), STANDARD_16, 4),
-        'about_logo.bmp': bmp_bytes(make_about_logo(), ABOUT_LOGO_PALETTE, 8),
-        'about_picture.bmp': bmp_bytes(make_about_picture(),
-                                       PICTURE_PALETTE, 4),
-        'about_banner.bmp': bmp_bytes(make_about_banner(), STANDARD_16, 4),
     }
+    # Each window bitmap at 100% as NAME.bmp, and at the larger display
+    # scales as NAME_125.bmp ... NAME_250.bmp.
+    bitmaps = [
+        ('logo', make_logo, STANDARD_16, 4),
+        ('about_logo', make_about_logo, ABOUT_LOGO_PALETTE, 8),
+        ('about_picture', make_about_picture, PICTURE_PALETTE, 4),
+        ('about_banner', make_about_banner, STANDARD_16, 4),
+    ]
+    for name, draw, palette, bits in bitmaps:
+        for percent in SCALES:
+            suffix = '' if percent == 100 else '_%d' % percent
+            files[name + suffix + '.bmp'] = bmp_bytes(
+                draw(percent / 100).real, palette, bits)
     for name, data in files.items():
         with open(os.path.join(out, name), 'wb') as f:
             f.write(data)

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ui/framework/dpi.h"
+#include "ui/framework/message_box.h"
 #include "ui/framework/product_pages.h"
 #include "ui/framework/picture_link.h"
 #include "ui/resources/resource.h"
@@ -37,6 +39,10 @@ INT_PTR AboutDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return ColourLabel(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_MOUSEMOVE:
         OnMouseMove(MousePoint(lParam));
+        return FALSE;
+    case WM_SIZE:
+        // A new DPI gives the box a new size.
+        PlaceBannerAndLogo();
         return FALSE;
     case WM_LBUTTONDOWN:
         OnLeftButtonDown(MousePoint(lParam));
@@ -81,6 +87,17 @@ void AboutDialog::CentreOverOwner() {
     SetWindowPos(Window(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void AboutDialog::OnDpiChanged(UINT) {
+    ReleaseBitmapsAndFonts();
+    ShowBannerAndLogo();
+    CreateFonts();
+}
+
+void AboutDialog::OnColoursChanged() {
+    InvalidateRect(Window(), nullptr, TRUE);
+}
+
+// The pictures drawn for the window's DPI.
 void AboutDialog::ShowBannerAndLogo() {
     // Black becomes a dark navy and teal a mid grey; silver stays.
     const COLORMAP colours[3] = {
@@ -88,10 +105,22 @@ void AboutDialog::ShowBannerAndLogo() {
         {RGB(192, 192, 192), RGB(192, 192, 192)},
         {RGB(0, 128, 128), RGB(128, 128, 128)},
     };
-    logoBitmap = ShowMappedBitmap(Window(), IDC_ABOUT_LOGO, IDB_ABOUT_LOGO, colours, 3);
-    bannerBitmap = ShowMappedBitmap(Window(), IDC_ABOUT_BANNER, IDB_ABOUT_BANNER, colours, 3);
+    logoBitmap = ShowMappedBitmap(Window(), IDC_ABOUT_LOGO,
+                                  BitmapIdForDpi(IDB_ABOUT_LOGO, Dpi()), colours, 3);
+    bannerBitmap = ShowMappedBitmap(Window(), IDC_ABOUT_BANNER,
+                                    BitmapIdForDpi(IDB_ABOUT_BANNER, Dpi()), colours, 3);
+    pictureBitmap = static_cast<HBITMAP>(
+        LoadImageW(ResourceModule(), MAKEINTRESOURCEW(BitmapIdForDpi(IDB_ABOUT_PICTURE, Dpi())),
+                   IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (pictureBitmap != nullptr) {
+        SendDlgItemMessageW(Window(), IDC_ABOUT_PICTURE, STM_SETIMAGE, IMAGE_BITMAP,
+                            reinterpret_cast<LPARAM>(pictureBitmap));
+    }
+    PlaceBannerAndLogo();
+}
 
-    // The banner spans the whole window; the logo sits in its middle.
+// The banner spans the whole window; the logo sits in its middle.
+void AboutDialog::PlaceBannerAndLogo() {
     RECT window;
     GetWindowRect(Window(), &window);
     MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&window), 2);
@@ -106,7 +135,7 @@ void AboutDialog::ShowBannerAndLogo() {
 }
 
 void AboutDialog::CreateFonts() {
-    HFONT dialogFont = reinterpret_cast<HFONT>(SendMessageA(Window(), WM_GETFONT, 0, 0));
+    HFONT dialogFont = DialogFont();
     LOGFONTA description{};
     if (dialogFont == nullptr || GetObjectA(dialogFont, sizeof description, &description) == 0) {
         return;
@@ -142,8 +171,20 @@ void AboutDialog::SetNameAndVersion() {
 }
 
 // The links in blue and the licence line in grey, unless the colour scheme
-// has window text of its own, whose colours then stay.
+// has window text of its own, whose colours then stay; in the dark the
+// links in a light blue.
 INT_PTR AboutDialog::ColourLabel(HDC dc, HWND label) {
+    if (Colours().Dark()) {
+        const INT_PTR brush = ControlColour(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                            reinterpret_cast<LPARAM>(label));
+        const int id = GetDlgCtrlID(label);
+        if (id == IDC_ABOUT_WEB_ADDRESS || id == IDC_ABOUT_LIBRARY) {
+            SetTextColor(dc, Colours().Colours().link);
+        } else if (id == IDC_ABOUT_LICENCE) {
+            SetTextColor(dc, Colours().Colours().greyText);
+        }
+        return brush;
+    }
     const COLORREF windowText = GetSysColor(COLOR_WINDOWTEXT);
     if (windowText != RGB(0, 0, 0)) return FALSE;
     const INT_PTR brush = INT_PTR(DefWindowProcA(Window(), WM_CTLCOLORSTATIC,
@@ -184,6 +225,7 @@ void AboutDialog::OnLeftButtonDown(POINT point) {
 void AboutDialog::ReleaseBitmapsAndFonts() {
     DeleteAndForget(bannerBitmap);
     DeleteAndForget(logoBitmap);
+    DeleteAndForget(pictureBitmap);
     DeleteAndForget(boldFont);
     DeleteAndForget(underlinedFont);
 }

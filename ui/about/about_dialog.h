@@ -16,10 +16,13 @@ public:
 protected:
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnInitDialog() override;
+    void OnDpiChanged(UINT previousDpi) override;
+    void OnColoursChanged() override;
 
 private:
     void CentreOverOwner();
     void ShowBannerAndLogo();
+    void PlaceBannerAndLogo();
     void CreateFonts();
     void SetNameAndVersion();
     INT_PTR ColourLabel(HDC dc, HWND label);
@@ -29,6 +32,7 @@ private:
 
     HBITMAP bannerBitmap = nullptr;
     HBITMAP logoBitmap = nullptr;
+    HBITMAP pictureBitmap = nullptr;
     HFONT boldFont = nullptr;
     HFONT underlinedFont = nullptr;
 };

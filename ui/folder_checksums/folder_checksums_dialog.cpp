@@ -13,6 +13,7 @@
 #include "engine/checksum_files/checksum_list.h"
 #include "engine/files/file_writer.h"
 #include "engine/files/folders.h"
+#include "ui/framework/accessible_names.h"
 #include "ui/framework/message_box.h"
 #include "ui/resources/resource.h"
 #include "ui/rules/settings_values.h"
@@ -78,6 +79,7 @@ bool FolderChecksumsDialog::OnInitDialog() {
     SendMessageW(Window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(appIcon));
     SendMessageW(Window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
     SendMessageW(Item(IDC_FOLDER_PROGRESS), PBM_SETRANGE32, 0, kProgressRange);
+    NameControls();
     FillAlgorithmList();
     ShowWindow(Item(IDC_FOLDER_VERIFY), verify ? SW_SHOW : SW_HIDE);
     EnableWindow(Item(IDC_FOLDER_VERIFY), FALSE);
@@ -88,6 +90,20 @@ bool FolderChecksumsDialog::OnInitDialog() {
     // A folder given: Create is what comes next.
     SendMessageW(Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDOK)), TRUE);
     return false;
+}
+
+// What screen readers call the controls that their captions or labels do
+// not name ("...", the progress bar, the result and the list of files left
+// out).
+void FolderChecksumsDialog::NameControls() {
+    const std::pair<int, unsigned> named[] = {
+        {IDC_FOLDER_BROWSE, IDS_NAME_FOLDER_BROWSE},
+        {IDC_FOLDER_LIST_BROWSE, IDS_NAME_FOLDER_LIST_BROWSE},
+        {IDC_FOLDER_PROGRESS, IDS_NAME_FOLDER_PROGRESS},
+        {IDC_FOLDER_RESULT, IDS_NAME_FOLDER_RESULT},
+        {IDC_FOLDER_PROBLEMS, IDS_NAME_FOLDER_PROBLEMS},
+    };
+    for (const auto& [id, text] : named) SetAccessibleName(Item(id), LoadResourceString(text));
 }
 
 void FolderChecksumsDialog::FillAlgorithmList() {

@@ -50,6 +50,7 @@ protected:
     bool PreTranslateMessage(MSG& message) override;
 
 private:
+    void NameControls();
     void FillAlgorithmList();
     const digest::AlgorithmDescription& ChosenAlgorithm() const;
     // The checksum file's default follows the folder and the algorithm until

@@ -1,12 +1,15 @@
 #include "dialog.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "dpi.h"
 #include "message_box.h"
 #include "ui/resources/resource.h"
+#include "ui/rules/display_scale.h"
 #include "unicode_text.h"
 
 namespace ui {
@@ -77,6 +80,115 @@ void DataExchange::ComboIndex(int id, int& field) {
 
 Dialog::~Dialog() {
     Destroy();
+    ReleaseScaledFont();
+}
+
+int Dialog::FromCreationDpi(int pixels) const {
+    return ScaleToDpi(pixels, creationDpi_, dpi_);
+}
+
+int Dialog::FromBaseDpi(int pixels) const {
+    return ScaleToDpi(pixels, kBaseDpi, dpi_);
+}
+
+HFONT Dialog::DialogFont() const {
+    if (scaledFont_ != nullptr) return scaledFont_;
+    if (templateFont_ != nullptr) return templateFont_;
+    return window_ != nullptr ? reinterpret_cast<HFONT>(SendMessageW(window_, WM_GETFONT, 0, 0))
+                              : nullptr;
+}
+
+INT_PTR Dialog::ControlColour(UINT message, WPARAM wParam, LPARAM lParam) {
+    return colours_.ControlColour(message, reinterpret_cast<HDC>(wParam),
+                                  reinterpret_cast<HWND>(lParam));
+}
+
+void Dialog::CaptureControlPlaces() {
+    controlPlaces_.clear();
+    templateFont_ = reinterpret_cast<HFONT>(SendMessageW(window_, WM_GETFONT, 0, 0));
+    for (HWND child = GetWindow(window_, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT rect;
+        GetWindowRect(child, &rect);
+        MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&rect), 2);
+        // A combo box's height as a window is that of its dropped list.
+        RECT dropped;
+        if (SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)) &&
+            dropped.bottom - dropped.top > rect.bottom - rect.top) {
+            rect.bottom = rect.top + (dropped.bottom - dropped.top);
+        }
+        controlPlaces_.push_back({child, rect});
+    }
+}
+
+void Dialog::ReleaseScaledFont() {
+    if (scaledFont_ != nullptr) DeleteObject(scaledFont_);
+    scaledFont_ = nullptr;
+}
+
+// The template's font at the current DPI, given to every control that shows
+// the dialog font.
+void Dialog::ScaleDialogFont() {
+    const HFONT previous = DialogFont();
+    HFONT font = templateFont_;
+    LOGFONTW description{};
+    if (dpi_ != creationDpi_ && templateFont_ != nullptr &&
+        GetObjectW(templateFont_, sizeof description, &description) != 0) {
+        description.lfHeight = ScaleToDpi(description.lfHeight, creationDpi_, dpi_);
+        description.lfWidth = ScaleToDpi(description.lfWidth, creationDpi_, dpi_);
+        if (HFONT scaled = CreateFontIndirectW(&description)) font = scaled;
+    }
+    if (font == nullptr || font == previous) return;
+    for (HWND child = GetWindow(window_, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        const HFONT shown = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
+        if (shown == previous || shown == templateFont_) {
+            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
+    }
+    // The font the controls showed goes once none shows it.
+    ReleaseScaledFont();
+    if (font != templateFont_) scaledFont_ = font;
+}
+
+void Dialog::ApplyDpi(UINT dpi, const RECT* suggested) {
+    if (dpi != 0 && dpi != dpi_ && window_ != nullptr) {
+        const UINT previous = dpi_;
+        dpi_ = dpi;
+        ScaleDialogFont();
+        for (HWND child = GetWindow(window_, GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            LayoutRect place;
+            auto found = std::find_if(controlPlaces_.begin(), controlPlaces_.end(),
+                                      [child](const ControlPlace& p) { return p.control == child; });
+            if (found != controlPlaces_.end()) {
+                const RECT& r = found->rect;
+                place = ScaleToDpi(LayoutRect{r.left, r.top, r.right, r.bottom}, creationDpi_, dpi_);
+            } else {
+                // Made after the window: from where it is.
+                RECT r;
+                GetWindowRect(child, &r);
+                MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&r), 2);
+                place = ScaleToDpi(LayoutRect{r.left, r.top, r.right, r.bottom}, previous, dpi_);
+            }
+            MoveWindow(child, place.left, place.top, place.right - place.left,
+                       place.bottom - place.top, FALSE);
+        }
+        OnDpiChanged(previous);
+    }
+    if (suggested != nullptr && window_ != nullptr) {
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (window_ != nullptr) InvalidateRect(window_, nullptr, TRUE);
+}
+
+void Dialog::FollowColourScheme(bool force) {
+    const ColourScheme scheme = SystemColourScheme();
+    if (!force && scheme == colours_.Scheme()) return;
+    colours_.Apply(window_, scheme);
+    OnColoursChanged();
 }
 
 bool Dialog::Create(HWND owner) {
@@ -155,6 +267,21 @@ INT_PTR Dialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
         return OnInitDialog() ? TRUE : FALSE;
+    case WM_DPICHANGED:
+        ApplyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+        return TRUE;
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        if (MayChangeColourScheme(message, wParam, lParam)) FollowColourScheme(false);
+        return FALSE;
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSCROLLBAR:
+        return ControlColour(message, wParam, lParam);
     case WM_COMMAND: {
         HWND control = reinterpret_cast<HWND>(lParam);
         // A notification raised by our own data exchange.
@@ -239,6 +366,10 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND window, UINT message, WPARAM wParam, LP
         RECT rect;
         GetWindowRect(window, &rect);
         dialog->creationSize_ = SIZE{rect.right - rect.left, rect.bottom - rect.top};
+        dialog->dpi_ = dialog->creationDpi_ = WindowDpi(window);
+        dialog->ReleaseScaledFont();
+        TakeOverDpiScaling(window);
+        dialog->CaptureControlPlaces();
     } else {
         dialog = reinterpret_cast<Dialog*>(GetWindowLongPtrW(window, DWLP_USER));
     }
@@ -248,6 +379,12 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND window, UINT message, WPARAM wParam, LP
     INT_PTR result;
     try {
         result = dialog->HandleMessage(message, wParam, lParam);
+        // The window's own start-up is done; a scheme other than light is
+        // taken now, so that it also reaches the controls the window made.
+        if (message == WM_INITDIALOG && dialog->window_ == window &&
+            SystemColourScheme() != ColourScheme::Light) {
+            dialog->FollowColourScheme(true);
+        }
     } catch (const std::bad_alloc&) {
         // The command is abandoned; the dialog carries on.
         ui::ShowMessage(window, IDS_OUT_OF_MEMORY);
@@ -256,6 +393,9 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND window, UINT message, WPARAM wParam, LP
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, DWLP_USER, 0);
         dialog->window_ = nullptr;
+        // The controls that showed it are gone.
+        dialog->ReleaseScaledFont();
+        dialog->controlPlaces_.clear();
     }
     return result;
 }

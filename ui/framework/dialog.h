@@ -1,13 +1,17 @@
 // A small dialog framework over plain Win32: dialogs from resource templates,
 // run modally or created modelessly, with every message reaching one virtual
 // member (HandleMessage) and controls bound to fields by data exchange. The
-// windows are Unicode; their texts reach the fields as UTF-8.
+// windows are Unicode; their texts reach the fields as UTF-8. Every dialog
+// follows the display scale (it is laid out again at a new DPI) and the
+// system's light or dark mode.
 #ifndef QUANDREL_UI_DIALOG_H
 #define QUANDREL_UI_DIALOG_H
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "colour_scheme.h"
 #include "win32.h"
 
 namespace ui {
@@ -80,6 +84,19 @@ public:
     // The window's size in pixels when it was created from the template.
     SIZE CreationSize() const { return creationSize_; }
 
+    // The DPI the window is laid out for, and the one its template was laid
+    // out at when it was made (96 at 100%).
+    UINT Dpi() const { return dpi_; }
+    UINT CreationDpi() const { return creationDpi_; }
+    // `pixels` measured when the window was made, at the current DPI.
+    int FromCreationDpi(int pixels) const;
+    // `pixels` at 100%, at the current DPI.
+    int FromBaseDpi(int pixels) const;
+    // The font the controls of the template use, at the current DPI.
+    HFONT DialogFont() const;
+    // The colours of the window's scheme.
+    const WindowColours& Colours() const { return colours_; }
+
 protected:
     // Binds each control to its field.
     virtual void DoDataExchange(DataExchange&) {}
@@ -111,6 +128,20 @@ protected:
     // again for the loop outside.
     bool RunMessageLoop(const std::function<bool()>& done);
 
+    // After the window was laid out again for a new DPI (WM_DPICHANGED): the
+    // dialog font and every control's place at the new DPI are set already;
+    // a window redoes here what it made itself (bitmaps, fonts of its own,
+    // its anchored layout, column widths). The window takes its new size
+    // after this.
+    virtual void OnDpiChanged(UINT /*previousDpi*/) {}
+    // After the colour scheme changed (and once at start in a dark or high
+    // contrast scheme): controls drawn by the window itself repaint.
+    virtual void OnColoursChanged() {}
+    WindowColours& OwnColours() { return colours_; }
+    // The colours of a WM_CTLCOLOR* message under the window's scheme (0 in
+    // light, for the system's).
+    INT_PTR ControlColour(UINT message, WPARAM wParam, LPARAM lParam);
+
     // The message box of string `stringId`, owned by this dialog.
     void ShowMessage(unsigned stringId);
     // The result of the message being handled (DWLP_MSGRESULT).
@@ -119,6 +150,18 @@ protected:
 private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void AddInitialListItems();
+    // Where the controls were once the window was made, for laying them out
+    // again at another DPI without rounding drift.
+    void CaptureControlPlaces();
+    void ApplyDpi(UINT dpi, const RECT* suggested);
+    void ScaleDialogFont();
+    void ReleaseScaledFont();
+    void FollowColourScheme(bool force);
+
+    struct ControlPlace {
+        HWND control;
+        RECT rect;  // client coordinates; a combo box's with its dropped list
+    };
 
     int templateId_;
     HWND window_ = nullptr;
@@ -127,6 +170,12 @@ private:
     bool ending_ = false;
     int result_ = 0;
     bool exchanging_ = false;
+    UINT dpi_ = 96;
+    UINT creationDpi_ = 96;
+    std::vector<ControlPlace> controlPlaces_;
+    HFONT templateFont_ = nullptr;  // the dialog manager's
+    HFONT scaledFont_ = nullptr;    // ours, at a DPI other than the creation's
+    WindowColours colours_;
 };
 
 }  // namespace ui

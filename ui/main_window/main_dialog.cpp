@@ -11,6 +11,7 @@
 #include "engine/checksum_files/expected_digests.h"
 #include "engine/calculation/hex_decode.h"
 #include "engine/calculation/selectable.h"
+#include "ui/framework/dpi.h"
 #include "ui/framework/message_box.h"
 #include "ui/resources/resource.h"
 #include "ui/rules/settings_values.h"
@@ -90,9 +91,7 @@ MainDialog::MainDialog(const Profile& settings)
       appIcon(LoadIconW(ResourceModule(), MAKEINTRESOURCEW(IDI_APPLICATION_ICON))),
       smallIcon(static_cast<HICON>(LoadImageW(
           ResourceModule(), MAKEINTRESOURCEW(IDI_APPLICATION_ICON), IMAGE_ICON,
-          GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED))),
-      matchBrush(CreateSolidBrush(kMatchColour)),
-      mismatchBrush(CreateSolidBrush(kMismatchColour)) {
+          GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED))) {
     // Until the settings say otherwise.
     for (int row = 0; row < kRowCount; ++row) {
         algorithmChecked[row] = SelectableAlgorithms[row].tickedByDefault;
@@ -104,8 +103,6 @@ MainDialog::~MainDialog() {
     Destroy();
     if (logoBitmap != nullptr) DeleteObject(logoBitmap);
     if (sizeGripBitmap != nullptr) DeleteObject(sizeGripBitmap);
-    if (matchBrush != nullptr) DeleteObject(matchBrush);
-    if (mismatchBrush != nullptr) DeleteObject(mismatchBrush);
 }
 
 void MainDialog::DoDataExchange(DataExchange& exchange) {
@@ -179,7 +176,11 @@ INT_PTR MainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnClipboardChanged();
         return TRUE;
     case WM_CTLCOLORSTATIC:
-        return ColourResultBox(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        if (const INT_PTR brush =
+                ColourResultBox(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) {
+            return brush;
+        }
+        return Dialog::HandleMessage(message, wParam, lParam);
     case WM_DROPFILES:
     case WM_NOTIFY:
     case WM_MOUSEMOVE:
@@ -241,12 +242,15 @@ bool MainDialog::OnInitDialog() {
     EnableToolTips();
     createWidth = CreationSize().cx;
     createHeight = CreationSize().cy;
+    // The logo at the window's DPI first: the layout keeps its size.
+    ShowLogo();
     CaptureLayout();
     FillOtherAlgorithmList();
     LoadSettings();
     RestoreWindowPlacement();
     ShowSizeGrip();
-    ShowLogo();
+    WatchResultBoxes();
+    NameControls();
 
     // Both lists show their first item unless a stored index names another.
     for (int list : {IDC_DATA_FORMAT, IDC_KEY_FORMAT}) {
@@ -281,11 +285,31 @@ void MainDialog::AddAboutMenuItem() {
 }
 
 
+// The system's grip bitmap at its own DPI; at any other, the grip drawn by
+// the system at the size of a scroll bar there.
 void MainDialog::ShowSizeGrip() {
-    sizeGripBitmap = LoadBitmapW(nullptr, MAKEINTRESOURCEW(OBM_SIZE));
-    if (sizeGripBitmap == nullptr) return;
-    SendDlgItemMessageW(Window(), IDC_SIZE_GRIP, STM_SETIMAGE, IMAGE_BITMAP,
-                        reinterpret_cast<LPARAM>(sizeGripBitmap));
+    HBITMAP grip = nullptr;
+    if (Dpi() == SystemDpi() && Dpi() == CreationDpi()) {
+        grip = LoadBitmapW(nullptr, MAKEINTRESOURCEW(OBM_SIZE));
+    } else {
+        const int size = SystemMetricForDpi(SM_CXVSCROLL, Dpi());
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        grip = CreateCompatibleBitmap(screen, size, size);
+        if (dc != nullptr && grip != nullptr) {
+            HGDIOBJ previous = SelectObject(dc, grip);
+            RECT rect{0, 0, size, size};
+            DrawFrameControl(dc, &rect, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+            SelectObject(dc, previous);
+        }
+        if (dc != nullptr) DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+    }
+    if (grip == nullptr) return;
+    HBITMAP shown = reinterpret_cast<HBITMAP>(SendDlgItemMessageW(
+        Window(), IDC_SIZE_GRIP, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(grip)));
+    if (sizeGripBitmap != nullptr && shown == sizeGripBitmap) DeleteObject(sizeGripBitmap);
+    sizeGripBitmap = grip;
 }
 
 void MainDialog::ClearResults() {
@@ -304,8 +328,12 @@ void MainDialog::FillOtherAlgorithmList() {
                      reinterpret_cast<LPARAM>(WideFromUtf8(algorithm->name).c_str()));
     }
     SendMessageW(list, CB_SETCURSEL, WPARAM(otherAlgorithm), 0);
+    WidenOtherAlgorithmList();
+}
 
-    // The dropped list is at least as wide as its longest name.
+// The dropped list is at least as wide as its longest name.
+void MainDialog::WidenOtherAlgorithmList() {
+    HWND list = Item(IDC_OTHER_ALGORITHM);
     HDC dc = GetDC(list);
     if (dc == nullptr) return;
     HGDIOBJ previousFont =
@@ -320,8 +348,8 @@ void MainDialog::FillOtherAlgorithmList() {
     }
     SelectObject(dc, previousFont);
     ReleaseDC(list, dc);
-    const LONG needed =
-        widest + GetSystemMetrics(SM_CXVSCROLL) + 4 * GetSystemMetrics(SM_CXEDGE);
+    const LONG needed = widest + SystemMetricForDpi(SM_CXVSCROLL, Dpi()) +
+                        4 * SystemMetricForDpi(SM_CXEDGE, Dpi());
     if (needed > SendMessageW(list, CB_GETDROPPEDWIDTH, 0, 0)) {
         SendMessageW(list, CB_SETDROPPEDWIDTH, WPARAM(needed), 0);
     }
@@ -554,6 +582,7 @@ void MainDialog::OnOtherAlgorithmChosen() {
     otherResultText.clear();
     UpdateData(false);
     ApplyHmacMode();
+    NameOtherResult();
 }
 
 void MainDialog::OnDataFormatChosen() {

@@ -43,8 +43,10 @@ public:
     static constexpr int kOtherRow = kRowCount;
     static constexpr int kOtherAlgorithmCount = int(engine::OtherAlgorithms.size());
     // The backgrounds of a result box that matches an expected digest (a
-    // checksum file's or the clipboard's) and of one that does not: a clear,
-    // light green and a light red under the black digits.
+    // checksum file's or the clipboard's) and of one that does not, in the
+    // light scheme: a clear, light green and a light red under the black
+    // digits (the dark scheme's are in its palette). A tick or a cross at
+    // the box's right end says the same without colour.
     static constexpr COLORREF kMatchColour = RGB(192, 240, 192);
     static constexpr COLORREF kMismatchColour = RGB(255, 200, 200);
 
@@ -114,6 +116,8 @@ protected:
     // F1 anywhere in the window opens the help; a held Escape's repeats are
     // dropped, so that only a fresh press closes the window.
     bool PreTranslateMessage(MSG& message) override;
+    void OnDpiChanged(UINT previousDpi) override;
+    void OnColoursChanged() override;
 
 private:
     // The window's timers.
@@ -141,6 +145,9 @@ private:
     void EnableToolTips();
     void CaptureLayout();
     void ApplyLayout();
+    // What screen readers call the controls that their captions do not name.
+    void NameControls();
+    void NameOtherResult();
     void LimitTracking(MINMAXINFO& limits) const;
     static LayoutTable MakeLayoutTable();
     void LoadSettings();
@@ -191,13 +198,20 @@ private:
     void RetryClipboard();
     void RefreshMarks();
     INT_PTR ColourResultBox(HDC dc, HWND box);
-    bool AnswerMatchToolTip(NMHDR* notification);
+    bool AnswerResultToolTip(NMHDR* notification);
+    // The tick or cross at the right end of marked boxes.
+    void WatchResultBoxes();
+    static LRESULT CALLBACK ResultBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR id, DWORD_PTR data);
+    void DrawMarkSymbol(HWND box, int row);
+    void ShowMarkOnBox(int row);
 
     void OnHmacClicked();
     void OnAlgorithmClicked(int row);
     void OnOtherClicked();
     void OnOtherAlgorithmChosen();
     void FillOtherAlgorithmList();
+    void WidenOtherAlgorithmList();
     // The digests shown, in the window's row order, for a checksum file.
     std::vector<ShownDigest> ShownDigests() const;
     const digest::AlgorithmDescription& AlgorithmOfRow(int row) const;
@@ -229,8 +243,10 @@ private:
     int storedKeyFormat = 0;
     int createWidth = 0;
     int createHeight = 0;
-    // The anchored controls and their template places, captured at start-up.
-    LayoutTable layoutTable = MakeLayoutTable();
+    // The anchored controls and their template places, captured at start-up
+    // at the creation DPI, and as they are at the current DPI.
+    LayoutTable capturedLayout = MakeLayoutTable();
+    LayoutTable layoutTable = capturedLayout;
 
     // The running calculation and what shows it.
     std::unique_ptr<BackgroundCalculation> calculation;
@@ -248,9 +264,7 @@ private:
     // while no read is pending.
     int clipboardRetries = 0;
     std::array<ResultMark, kRowCount + 1> marks{};  // the other row's last
-    HBRUSH matchBrush;
-    HBRUSH mismatchBrush;
-    std::wstring toolTipText;  // the mark's tooltip, while the tooltip shows it
+    std::wstring toolTipText;  // a result box's tooltip, while the tooltip shows it
 
     // What the results shown were calculated from: for a file the data box's
     // text and the full path (both empty for a text or hex data), and

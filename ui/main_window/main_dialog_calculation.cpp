@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "ui/framework/accessible_names.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/picture_link.h"
 #include "ui/resources/resource.h"
@@ -204,6 +205,8 @@ void MainDialog::ShowProgress() {
                         reinterpret_cast<HMENU>(INT_PTR(IDC_PROGRESS)), ResourceModule(), nullptr);
     if (progressBar != nullptr) {
         SendMessageW(progressBar, PBM_SETRANGE32, 0, 1000);
+        SetAccessibleName(progressBar, LoadResourceString(IDS_NAME_CALCULATION_PROGRESS));
+        OwnColours().ApplyToControl(progressBar);
         PlaceProgressBar();
     }
     taskbarProgress = std::make_unique<TaskbarProgress>(Window());
@@ -226,7 +229,9 @@ void MainDialog::PlaceProgressBar() {
     const RECT logo = ControlRect(Window(), IDC_LOGO);
     const RECT calculate = ControlRect(Window(), IDOK);
     RECT margin{0, 0, 4, 2};  // dialog units: beside the neighbours, above and below
-    MapDialogRect(Window(), &margin);
+    MapDialogRect(Window(), &margin);  // with the template's font, at the creation DPI
+    margin.right = FromCreationDpi(margin.right);
+    margin.bottom = FromCreationDpi(margin.bottom);
     const int left = logo.right + margin.right;
     const int right = calculate.left - margin.right;
     const int top = calculate.top + margin.bottom;

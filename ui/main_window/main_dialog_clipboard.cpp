@@ -1,12 +1,18 @@
 // The marks: whenever results are shown and whenever the clipboard changes, a
 // result box whose digest a checksum file beside the file or the clipboard's
-// text gives is drawn on a green background, one they give another digest
-// for on a red one, and each explains itself in a tooltip.
+// text gives is drawn on a green background with a tick at its right end,
+// one they give another digest for on a red one with a cross; each explains
+// itself in a tooltip and to screen readers. An unmarked box's tooltip
+// shows its whole digest.
 #include "main_dialog.h"
 
+#include <algorithm>
 #include <optional>
 
+#include <commctrl.h>
+
 #include "engine/checksum_files/expected_digests.h"
+#include "ui/framework/accessible_names.h"
 #include "ui/framework/message_box.h"
 #include "ui/resources/resource.h"
 #include "ui/framework/tool_tips.h"
@@ -109,8 +115,74 @@ void MainDialog::RefreshMarks() {
     for (int row = 0; row <= kOtherRow; ++row) {
         if (judged[row] == marks[row]) continue;
         marks[row] = judged[row];
-        InvalidateRect(Item(ResultBoxOfRow(row)), nullptr, TRUE);
+        ShowMarkOnBox(row);
     }
+}
+
+// Room for the symbol at the box's right end while it is marked (none
+// otherwise, so that an unmarked box is as it always was), the mark in the
+// box's accessible description, and a repaint.
+void MainDialog::ShowMarkOnBox(int row) {
+    HWND box = Item(ResultBoxOfRow(row));
+    if (box == nullptr) return;
+    const bool marked = marks[row].kind != ResultMark::Kind::None;
+    SendMessageW(box, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, marked ? FromBaseDpi(16) : 0));
+    SetAccessibleDescription(box, MarkText(row));
+    InvalidateRect(box, nullptr, TRUE);
+}
+
+void MainDialog::WatchResultBoxes() {
+    for (int row = 0; row <= kOtherRow; ++row) {
+        SetWindowSubclass(Item(ResultBoxOfRow(row)), ResultBoxProc, 0,
+                          reinterpret_cast<DWORD_PTR>(this));
+    }
+}
+
+LRESULT CALLBACK MainDialog::ResultBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR, DWORD_PTR data) {
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(box, ResultBoxProc, 0);
+    const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
+    if (message == WM_PAINT) {
+        auto* dialog = reinterpret_cast<MainDialog*>(data);
+        const int row = RowOfResultBox(GetDlgCtrlID(box));
+        if (row >= 0) dialog->DrawMarkSymbol(box, row);
+    }
+    return result;
+}
+
+// A tick for a match, a cross for a mismatch, drawn as lines in the box's
+// text colour so that no font has to have them; clear of the box's last
+// pixels at the right.
+void MainDialog::DrawMarkSymbol(HWND box, int row) {
+    const ResultMark::Kind kind = marks[row].kind;
+    if (kind == ResultMark::Kind::None) return;
+    RECT client;
+    GetClientRect(box, &client);
+    const int size = std::min<int>(FromBaseDpi(8), client.bottom - client.top - 2);
+    if (size < 4) return;
+    const int left = client.right - FromBaseDpi(4) - size;
+    const int top = (client.top + client.bottom - size) / 2;
+    HDC dc = GetDC(box);
+    if (dc == nullptr) return;
+    const COLORREF colour = Colours().Scheme() == ColourScheme::Light
+                                ? GetSysColor(COLOR_WINDOWTEXT)
+                                : Colours().Colours().markText;
+    HPEN pen = CreatePen(PS_SOLID, std::max(1, FromBaseDpi(2)), colour);
+    HGDIOBJ previous = SelectObject(dc, pen);
+    if (kind == ResultMark::Kind::Match) {
+        const POINT tick[3] = {{left, top + size / 2},
+                               {left + size / 3, top + size - 1},
+                               {left + size - 1, top}};
+        Polyline(dc, tick, 3);
+    } else {
+        MoveToEx(dc, left, top, nullptr);
+        LineTo(dc, left + size - 1, top + size - 1);
+        MoveToEx(dc, left, top + size - 1, nullptr);
+        LineTo(dc, left + size - 1, top);
+    }
+    SelectObject(dc, previous);
+    DeleteObject(pen);
+    ReleaseDC(box, dc);
 }
 
 std::string MainDialog::MarkText(int row) const {
@@ -129,21 +201,36 @@ std::string MainDialog::MarkText(int row) const {
     return text;
 }
 
-// Read-only edits ask for their colours with WM_CTLCOLORSTATIC.
+// Read-only edits ask for their colours with WM_CTLCOLORSTATIC. High
+// contrast leaves every colour to the system: the symbol is the mark.
 INT_PTR MainDialog::ColourResultBox(HDC dc, HWND box) {
     const int row = RowOfResultBox(GetDlgCtrlID(box));
     if (row < 0 || marks[row].kind == ResultMark::Kind::None) return FALSE;
+    if (Colours().Scheme() == ColourScheme::HighContrast) return FALSE;
     const bool match = marks[row].kind == ResultMark::Kind::Match;
-    SetBkColor(dc, match ? kMatchColour : kMismatchColour);
-    return reinterpret_cast<INT_PTR>(match ? matchBrush : mismatchBrush);
+    const Palette& colours = Colours().Colours();
+    const COLORREF background = match ? colours.match : colours.mismatch;
+    SetBkColor(dc, background);
+    if (Colours().Dark()) SetTextColor(dc, colours.markText);
+    return reinterpret_cast<INT_PTR>(OwnColours().Brush(background));
 }
 
-bool MainDialog::AnswerMatchToolTip(NMHDR* notification) {
+// A marked box explains its mark; an unmarked one shows its whole digest,
+// however narrow the box.
+bool MainDialog::AnswerResultToolTip(NMHDR* notification) {
     const int row = RowOfResultBox(RequestedToolControlId(notification));
-    if (row < 0 || marks[row].kind == ResultMark::Kind::None) return false;
-    toolTipText = WideFromUtf8(MarkText(row));
+    if (row < 0) return false;
+    toolTipText = WideFromUtf8(marks[row].kind != ResultMark::Kind::None ? MarkText(row)
+                                                                         : ResultOfRow(row));
     AnswerToolTipText(notification, toolTipText);
     return true;
+}
+
+void MainDialog::OnColoursChanged() {
+    ShowLogo();
+    for (int row = 0; row <= kOtherRow; ++row) {
+        InvalidateRect(Item(ResultBoxOfRow(row)), nullptr, TRUE);
+    }
 }
 
 }  // namespace ui

@@ -12,6 +12,7 @@
 
 #include "ui/about/about_dialog.h"
 #include "engine/files/folders.h"
+#include "ui/framework/dpi.h"
 #include "ui/framework/product_pages.h"
 #include "ui/framework/html_help.h"
 #include "ui/framework/message_box.h"
@@ -37,7 +38,7 @@ INT_PTR MainDialog::HandleFileAndLinkMessage(UINT message, WPARAM wParam, LPARAM
         return TRUE;
     case WM_NOTIFY: {
         auto* notification = reinterpret_cast<NMHDR*>(lParam);
-        return AnswerMatchToolTip(notification) || AnswerToolTipText(notification) ? TRUE : FALSE;
+        return AnswerResultToolTip(notification) || AnswerToolTipText(notification) ? TRUE : FALSE;
     }
     case WM_MOUSEMOVE:
         if (ControlContains(Window(), IDC_LOGO, MousePoint(lParam))) ShowHandCursor();
@@ -74,12 +75,20 @@ void MainDialog::AcceptDroppedFiles() {
 }
 
 void MainDialog::ShowLogo() {
-    // The logo's black and white follow the system's button colours.
+    // The logo's black and white follow the window's text and background
+    // (in light, the system's button colours), and its size the DPI.
     const COLORMAP colours[2] = {
-        {RGB(0, 0, 0), GetSysColor(COLOR_BTNTEXT)},
-        {RGB(255, 255, 255), GetSysColor(COLOR_BTNFACE)},
+        {RGB(0, 0, 0), Colours().Colours().text},
+        {RGB(255, 255, 255), Colours().Colours().window},
     };
-    logoBitmap = ShowMappedBitmap(Window(), IDC_LOGO, IDB_LOGO, colours, 2);
+    HBITMAP previous = logoBitmap;
+    logoBitmap =
+        ShowMappedBitmap(Window(), IDC_LOGO, BitmapIdForDpi(IDB_LOGO, Dpi()), colours, 2);
+    if (logoBitmap == nullptr) {
+        logoBitmap = previous;
+    } else if (previous != nullptr) {
+        DeleteObject(previous);
+    }
 }
 
 void MainDialog::ShowAboutBox() {

@@ -4,6 +4,7 @@
 #include "main_dialog.h"
 
 #include "ui/resources/resource.h"
+#include "ui/rules/display_scale.h"
 
 namespace ui {
 
@@ -67,14 +68,27 @@ void MainDialog::CaptureLayout() {
     if (Window() == nullptr) return;
     RECT window;
     GetWindowRect(Window(), &window);
-    layoutTable.window = LayoutRect{0, 0, window.right - window.left, window.bottom - window.top};
+    capturedLayout.window =
+        LayoutRect{0, 0, window.right - window.left, window.bottom - window.top};
     RECT client;
     GetClientRect(Window(), &client);
-    layoutTable.client = ToLayoutRect(client);
-    for (LayoutEntry& entry : layoutTable.entries) {
+    capturedLayout.client = ToLayoutRect(client);
+    for (LayoutEntry& entry : capturedLayout.entries) {
         HWND control = Item(entry.controlId);
         if (control != nullptr && IsWindow(control)) entry.rect = ChildRect(Window(), control);
     }
+    layoutTable = capturedLayout;
+}
+
+// At another DPI the captured places scale with it, and what the window
+// drew for the old one is drawn again. The window's new size then lays the
+// anchored controls out.
+void MainDialog::OnDpiChanged(UINT) {
+    layoutTable = ScaleToDpi(capturedLayout, CreationDpi(), Dpi());
+    ShowLogo();
+    ShowSizeGrip();
+    WidenOtherAlgorithmList();
+    for (int row = 0; row <= kOtherRow; ++row) ShowMarkOnBox(row);
 }
 
 // Places the anchored controls for the current client size.
@@ -96,11 +110,12 @@ void MainDialog::ApplyLayout() {
     InvalidateRect(Window(), nullptr, TRUE);
 }
 
-// No narrower than the captured width, and always the creation height.
+// No narrower than the captured width, and always the creation height (both
+// at the current DPI).
 void MainDialog::LimitTracking(MINMAXINFO& limits) const {
     limits.ptMinTrackSize.x = layoutTable.window.right;
     limits.ptMinTrackSize.y = layoutTable.window.bottom;
-    if (createHeight != 0) limits.ptMaxTrackSize.y = createHeight;
+    if (layoutTable.Captured()) limits.ptMaxTrackSize.y = layoutTable.window.bottom;
 }
 
 }  // namespace ui

@@ -1,4 +1,5 @@
-// The main window's settings: the window's restored rectangle, the fourteen check boxes,
+// The main window's settings: the window's restored rectangle and the DPI it
+// was written at, the fourteen check boxes,
 // the two format choices and the other row's tick and algorithm, read once at
 // start-up and written whenever the window is destroyed.
 #include "main_dialog.h"
@@ -6,6 +7,7 @@
 #include <algorithm>
 
 #include "ui/resources/resource.h"
+#include "ui/rules/display_scale.h"
 #include "ui/rules/settings_values.h"
 #include "ui/framework/window_placement.h"
 
@@ -35,7 +37,11 @@ void CenterOnScreen(HWND window) {
 }  // namespace
 
 void MainDialog::LoadSettings() {
-    const StoredRect rect = ReadWindowRect(profile.GetString(kSettingsSection, kWindowRectValue));
+    // A rectangle written at another display scale keeps its place and takes
+    // the size it had there at this one.
+    const StoredRect rect =
+        RectAtDpi(ReadWindowRect(profile.GetString(kSettingsSection, kWindowRectValue)),
+                  ReadStoredDpi(profile.GetString(kSettingsSection, kWindowDpiValue)), Dpi());
     savedWindowRect = RECT{rect.left, rect.top, rect.right, rect.bottom};
 
     if (const auto boxes = ReadCheckBoxes(profile.GetString(kSettingsSection, kCheckBoxesValue))) {
@@ -77,6 +83,7 @@ void MainDialog::SaveSettings() {
     const RECT rect = RestoredWindowRect(Window());
     profile.WriteString(kSettingsSection, kWindowRectValue,
                         FormatWindowRect(StoredRect{rect.left, rect.top, rect.right, rect.bottom}));
+    profile.WriteString(kSettingsSection, kWindowDpiValue, FormatStoredDpi(Dpi()));
 
     StoredCheckBoxes boxes{};
     boxes[0] = hmacChecked;

@@ -24,6 +24,10 @@ constexpr char kOtherAlgorithmValue[] = "OtherAlgorithm";
 // The verification window: its rectangle (as WndRect) and its column widths.
 constexpr char kVerifyWindowRectValue[] = "VerifyWndRect";
 constexpr char kVerifyColumnsValue[] = "VerifyColumns";
+// The DPI each window's rectangle (and the verification window's column
+// widths) were written at; see ReadStoredDpi.
+constexpr char kWindowDpiValue[] = "WndDpi";
+constexpr char kVerifyWindowDpiValue[] = "VerifyWndDpi";
 // The algorithm of checksum files for folders, by its console name too.
 constexpr char kFolderAlgorithmValue[] = "FolderAlgorithm";
 // Once written instead of a rectangle for a window closed maximised; read as

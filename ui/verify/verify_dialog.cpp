@@ -10,7 +10,9 @@
 #include <initializer_list>
 #include <utility>
 
+#include "ui/framework/accessible_names.h"
 #include "ui/framework/message_box.h"
+#include "ui/rules/display_scale.h"
 #include "ui/rules/settings_values.h"
 #include "ui/framework/unicode_text.h"
 #include "ui/framework/window_placement.h"
@@ -92,7 +94,7 @@ VerifyDialog::VerifyDialog(const Profile& profile, std::string listPath, engine:
       listPath_(std::move(listPath)),
       list_(std::make_shared<const engine::ChecksumList>(std::move(list))),
       icon_(LoadIconW(ResourceModule(), MAKEINTRESOURCEW(IDI_APPLICATION_ICON))) {
-    layout_.entries = {
+    capturedLayout_.entries = {
         {IDC_VERIFY_LIST, AnchorTop | AnchorBottom | kStretch, {}},
         {IDC_VERIFY_PROGRESS, AnchorBottom | kStretch, {}},
         {IDC_VERIFY_CURRENT, AnchorBottom | kStretch, {}},
@@ -117,6 +119,8 @@ bool VerifyDialog::OnInitDialog() {
     SendMessageW(List(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP);
     SendMessageW(Item(IDC_VERIFY_PROGRESS), PBM_SETRANGE32, 0, 1000);
+    SetAccessibleName(List(), LoadResourceString(IDS_NAME_VERIFY_LIST));
+    SetAccessibleName(Item(IDC_VERIFY_PROGRESS), LoadResourceString(IDS_NAME_VERIFY_PROGRESS));
     CaptureLayout();
     AddColumns();
     LoadSettings();
@@ -142,11 +146,15 @@ void VerifyDialog::AddColumns() {
     std::vector<int> widths;
     if (auto stored = ReadColumnWidths(profile_.GetString(kSettingsSection, kVerifyColumnsValue),
                                        kColumnCount)) {
+        // Written at the DPI of the stored rectangle.
+        const unsigned storedDpi =
+            ReadStoredDpi(profile_.GetString(kSettingsSection, kVerifyWindowDpiValue));
+        for (int& width : *stored) width = std::max(1, ScaleToDpi(width, storedDpi, Dpi()));
         widths = std::move(*stored);
     } else {
         RECT client;
         GetClientRect(List(), &client);
-        const int width = client.right - GetSystemMetrics(SM_CXVSCROLL) - 4;
+        const int width = client.right - GetSystemMetrics(SM_CXVSCROLL) - FromBaseDpi(4);
         widths = {width * 9 / 20, width * 3 / 20, width - width * 9 / 20 - width * 3 / 20};
     }
     const unsigned titles[kColumnCount] = {IDS_VERIFY_COLUMN_FILE, IDS_VERIFY_COLUMN_ALGORITHM,
@@ -544,14 +552,31 @@ void VerifyDialog::SaveReport() {
 void VerifyDialog::CaptureLayout() {
     RECT window;
     GetWindowRect(Window(), &window);
-    layout_.window = LayoutRect{0, 0, window.right - window.left, window.bottom - window.top};
+    capturedLayout_.window =
+        LayoutRect{0, 0, window.right - window.left, window.bottom - window.top};
     RECT client;
     GetClientRect(Window(), &client);
-    layout_.client = ToLayoutRect(client);
-    for (LayoutEntry& entry : layout_.entries) {
+    capturedLayout_.client = ToLayoutRect(client);
+    for (LayoutEntry& entry : capturedLayout_.entries) {
         HWND control = Item(entry.controlId);
         if (control != nullptr) entry.rect = ChildRect(Window(), control);
     }
+    layout_ = capturedLayout_;
+}
+
+// The layout and the columns follow the new DPI; the window's new size then
+// places the controls.
+void VerifyDialog::OnDpiChanged(UINT previousDpi) {
+    layout_ = ScaleToDpi(capturedLayout_, CreationDpi(), Dpi());
+    for (int column = 0; column < kColumnCount; ++column) {
+        const int width = int(SendMessageW(List(), LVM_GETCOLUMNWIDTH, WPARAM(column), 0));
+        SendMessageW(List(), LVM_SETCOLUMNWIDTH, WPARAM(column),
+                     MAKELPARAM(ScaleToDpi(width, previousDpi, Dpi()), 0));
+    }
+}
+
+void VerifyDialog::OnColoursChanged() {
+    InvalidateRect(List(), nullptr, TRUE);
 }
 
 void VerifyDialog::ApplyLayout() {
@@ -573,8 +598,9 @@ void VerifyDialog::ApplyLayout() {
 }
 
 void VerifyDialog::LoadSettings() {
-    const StoredRect stored =
-        ReadWindowRect(profile_.GetString(kSettingsSection, kVerifyWindowRectValue));
+    const StoredRect stored = RectAtDpi(
+        ReadWindowRect(profile_.GetString(kSettingsSection, kVerifyWindowRectValue)),
+        ReadStoredDpi(profile_.GetString(kSettingsSection, kVerifyWindowDpiValue)), Dpi());
     const RECT saved{stored.left, stored.top, stored.right, stored.bottom};
     if (!IsUsableWindowRect(stored) || MonitorFromRect(&saved, MONITOR_DEFAULTTONULL) == nullptr) {
         return;  // the template's size, centred
@@ -589,6 +615,7 @@ void VerifyDialog::SaveSettings() {
     profile_.WriteString(
         kSettingsSection, kVerifyWindowRectValue,
         FormatWindowRect(StoredRect{rect.left, rect.top, rect.right, rect.bottom}));
+    profile_.WriteString(kSettingsSection, kVerifyWindowDpiValue, FormatStoredDpi(Dpi()));
     std::vector<int> widths;
     for (int column = 0; column < kColumnCount; ++column) {
         widths.push_back(int(SendMessageW(List(), LVM_GETCOLUMNWIDTH, WPARAM(column), 0)));

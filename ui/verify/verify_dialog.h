@@ -58,6 +58,8 @@ protected:
     void OnCancel() override;
     // Escape while checking stops the run and leaves the window open.
     bool PreTranslateMessage(MSG& message) override;
+    void OnDpiChanged(UINT previousDpi) override;
+    void OnColoursChanged() override;
 
 private:
     HWND List() const { return Item(IDC_VERIFY_LIST); }
@@ -98,7 +100,8 @@ private:
     VerifyCounts counts_;
     int sortColumn_ = -1;  // none: the order the rows came in
     bool sortDescending_ = false;
-    LayoutTable layout_;
+    LayoutTable capturedLayout_;  // at the creation DPI
+    LayoutTable layout_;          // at the current one
 };
 
 // Reads the checksum file at `listPath` (UTF-8; a relative one from the

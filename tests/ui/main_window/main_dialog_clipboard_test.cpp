@@ -140,7 +140,9 @@ protected:
             const bool isMarked = std::find(marked.begin(), marked.end(), row) != marked.end();
             HWND box = Item(MainDialog::kRows[row].resultId);
             EXPECT_EQ(BackgroundOf(box) == MainDialog::kMatchColour, isMarked);
-            EXPECT_EQ(ToolTipText(Window(), box), isMarked ? "Matches the clipboard" : "");
+            // An unmarked box shows its whole digest instead.
+            EXPECT_EQ(ToolTipText(Window(), box),
+                      isMarked ? "Matches the clipboard" : ui::WindowText(box));
         }
     }
 };

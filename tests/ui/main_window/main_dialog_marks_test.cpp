@@ -98,7 +98,11 @@ protected:
     void ExpectMarks(const Marked& marked) {
         for (int row : kTicked) {
             SCOPED_TRACE(row);
-            const Seen expected = Expected(marked, row);
+            Seen expected = Expected(marked, row);
+            // An unmarked box's tooltip shows its whole digest.
+            if (expected.kind == ResultMark::Kind::None) {
+                expected.toolTip = ui::WindowText(Item(MainDialog::kRows[row].resultId));
+            }
             const Seen seen = SeenIn(row);
             EXPECT_EQ(int(seen.kind), int(expected.kind));
             EXPECT_EQ(seen.toolTip, expected.toolTip);

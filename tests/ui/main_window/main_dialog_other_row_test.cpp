@@ -291,8 +291,10 @@ TEST_F(MainDialogOtherRowTest, TheRowLinesUpWithTheRowsAbove) {
     const RECT edonkeyResult = ControlRect(IDC_RESULT_EDONKEY);
     EXPECT_EQ(check.left, edonkeyCheck.left);
     EXPECT_EQ(list.left, edonkeyResult.left);
+    // The digest under the list, as wide as the digests above.
+    EXPECT_EQ(result.left, edonkeyResult.left);
     EXPECT_EQ(result.right, edonkeyResult.right);
-    EXPECT_LT(list.right, result.left);
+    EXPECT_GT(result.top, list.bottom);
     EXPECT_GT(check.top, ControlRect(IDC_LINE_BELOW_EDONKEY).bottom);
     EXPECT_LT(result.bottom, ControlRect(IDC_LINE_BOTTOM).top);
     // Wide enough for the longest name it shows.

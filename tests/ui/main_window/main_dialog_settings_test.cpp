@@ -62,6 +62,7 @@ TEST_F(MainDialogSettingsTest, AFirstStartShowsTheDefaultsAndClosingWritesThem) 
     EXPECT_EQ(Selected(IDC_KEY_FORMAT), 0);
     ExpectCentredAtStartSize();
     const RECT rect = WindowRect();
+    const UINT dpi = dialog->Dpi();
     EXPECT_EQ(StoredValueCount(), 0u);  // nothing is written before the window goes
 
     Close();
@@ -71,7 +72,9 @@ TEST_F(MainDialogSettingsTest, AFirstStartShowsTheDefaultsAndClosingWritesThem) 
     EXPECT_EQ(Stored("WndRect"), RectText(rect));
     EXPECT_EQ(Stored("OtherCheckBox"), "0");
     EXPECT_EQ(Stored("OtherAlgorithm"), engine::OtherAlgorithms[0]->commandName);
-    EXPECT_EQ(StoredValueCount(), 5u);  // no data, key or results
+    // The rectangle's DPI beside it, so that another display scale reads it right.
+    EXPECT_EQ(Stored("WndDpi"), std::to_string(dpi));
+    EXPECT_EQ(StoredValueCount(), 6u);  // no data, key or results
 }
 
 TEST_F(MainDialogSettingsTest, TheNextStartBringsBackRectangleTicksAndFormats) {
