@@ -1,9 +1,10 @@
-# Sourced by the run and test scripts: starts a private Xvfb display for Wine,
+# Sourced by the run and test scripts: starts a private Xvfb display for Wine
+# (as large as a 250% laptop screen, so that every window fits at every scale),
 # stopped again when the calling script exits.
 start_private_display() {
   for n in $(seq 90 130); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 50); do
       [ -e "/tmp/.X11-unix/X$n" ] && break
