@@ -93,6 +93,22 @@ void AboutDialog::OnDpiChanged(UINT) {
     CreateFonts();
 }
 
+bool AboutDialog::PreTranslateMessage(MSG& message) {
+    if (message.message != WM_SYSKEYDOWN ||
+        (message.hwnd != Window() && !IsChild(Window(), message.hwnd))) {
+        return false;
+    }
+    if (message.wParam == 'W') {
+        OpenMakerWebPage();
+        return true;
+    }
+    if (message.wParam == 'L') {
+        OpenMakerWebPage("tallisk");
+        return true;
+    }
+    return false;
+}
+
 void AboutDialog::OnColoursChanged() {
     InvalidateRect(Window(), nullptr, TRUE);
 }

@@ -17,6 +17,9 @@ protected:
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnInitDialog() override;
     void OnDpiChanged(UINT previousDpi) override;
+    // The links from the keyboard: Alt+W the maker's web site, Alt+L the
+    // library's page.
+    bool PreTranslateMessage(MSG& message) override;
     void OnColoursChanged() override;
 
 private:

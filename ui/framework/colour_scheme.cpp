@@ -47,6 +47,11 @@ bool ClassIs(HWND window, const wchar_t* name) {
     return _wcsicmp(className, name) == 0;
 }
 
+bool HasBorder(HWND control) {
+    return (GetWindowLongPtrW(control, GWL_STYLE) & WS_BORDER) != 0 ||
+           (GetWindowLongPtrW(control, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
+}
+
 bool IsCheckOrRadio(HWND button) {
     const LONG_PTR type = GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK;
     return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
@@ -165,8 +170,9 @@ INT_PTR WindowColours::ControlColour(UINT message, HDC dc, HWND control) {
             text = palette_.fieldText;
             break;
         case WM_CTLCOLORSTATIC:
-            // Read-only edit boxes ask as statics; they stay fields.
-            if (ClassIs(control, WC_EDITW)) {
+            // Read-only edit boxes ask as statics; they stay fields unless
+            // they have no border (a text shown as a line of the dialog).
+            if (ClassIs(control, WC_EDITW) && HasBorder(control)) {
                 back = palette_.field;
                 text = IsWindowEnabled(control) ? palette_.fieldText : palette_.greyText;
             } else if (!IsWindowEnabled(control)) {

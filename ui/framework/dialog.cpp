@@ -378,13 +378,12 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND window, UINT message, WPARAM wParam, LP
 
     INT_PTR result;
     try {
-        result = dialog->HandleMessage(message, wParam, lParam);
-        // The window's own start-up is done; a scheme other than light is
-        // taken now, so that it also reaches the controls the window made.
-        if (message == WM_INITDIALOG && dialog->window_ == window &&
-            SystemColourScheme() != ColourScheme::Light) {
+        // A scheme other than light is taken before the window's own
+        // start-up, which then draws its pictures in its colours.
+        if (message == WM_INITDIALOG && SystemColourScheme() != ColourScheme::Light) {
             dialog->FollowColourScheme(true);
         }
+        result = dialog->HandleMessage(message, wParam, lParam);
     } catch (const std::bad_alloc&) {
         // The command is abandoned; the dialog carries on.
         ui::ShowMessage(window, IDS_OUT_OF_MEMORY);

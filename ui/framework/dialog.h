@@ -134,8 +134,8 @@ protected:
     // its anchored layout, column widths). The window takes its new size
     // after this.
     virtual void OnDpiChanged(UINT /*previousDpi*/) {}
-    // After the colour scheme changed (and once at start in a dark or high
-    // contrast scheme): controls drawn by the window itself repaint.
+    // After the colour scheme changed (and once before OnInitDialog in a
+    // dark or high-contrast scheme): what the window draws itself repaints.
     virtual void OnColoursChanged() {}
     WindowColours& OwnColours() { return colours_; }
     // The colours of a WM_CTLCOLOR* message under the window's scheme (0 in

@@ -264,3 +264,39 @@ TEST(AboutBoxFromTheSystemMenu, OpensModalCentredOverTheMainWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The box as its message loop sees keys.
+class KeyedAbout : public ui::AboutDialog {
+public:
+    using ui::AboutDialog::PreTranslateMessage;
+};
+
+TEST(AboutDialogKeysTest, AltWAndAltLOpenTheLinksFromTheKeyboard) {
+    ui_test::RecordedWebPages webPages;
+    KeyedAbout about;
+    ASSERT_TRUE(about.Create());
+    struct Case {
+        WPARAM key;
+        UINT message;
+        bool consumed;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        {'W', WM_SYSKEYDOWN, true, {ui_test::HomePage()}},
+        {'L', WM_SYSKEYDOWN, true, {ui_test::LibraryPage()}},
+        {'X', WM_SYSKEYDOWN, false, {}},
+        {'W', WM_KEYDOWN, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << char(c.key) << " " << c.message);
+        webPages.opened.clear();
+        MSG message{about.Item(IDOK), c.message, c.key, 0, 0, {0, 0}};
+        EXPECT_EQ(about.PreTranslateMessage(message), c.consumed);
+        EXPECT_EQ(webPages.opened, c.opened);
+    }
+    about.Destroy();
+}
+
+}  // namespace

@@ -6,9 +6,11 @@
 // 240): controls inside their window and apart, pictures of the scale's
 // size, and the stored rectangle's scale.
 #include <gtest/gtest.h>
+
+#include <windows.h>
+
 #include <oleacc.h>
 #include <shlwapi.h>
-#include <windows.h>
 
 #include <map>
 #include <string>

@@ -3,8 +3,11 @@
 // must lay itself out again (controls inside it and apart from each other,
 // captions not cut, fonts and pictures of the new size); the system's dark
 // mode reaches it as WM_SETTINGCHANGE, and light must come back as it was.
-#include <commctrl.h>
 #include <gtest/gtest.h>
+
+#include "ui/framework/win32.h"
+
+#include <commctrl.h>
 #include <shlwapi.h>
 
 #include <algorithm>
@@ -22,7 +25,6 @@
 #include "ui/framework/dialog.h"
 #include "ui/framework/profile.h"
 #include "ui/framework/unicode_text.h"
-#include "ui/framework/win32.h"
 #include "ui/main_window/main_dialog.h"
 #include "ui/resources/resource.h"
 #include "ui/rules/display_scale.h"

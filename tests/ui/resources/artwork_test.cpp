@@ -117,6 +117,44 @@ INSTANTIATE_TEST_SUITE_P(
                       BitmapCase{"about_picture.bmp", 108, 124, 4, {}},
                       BitmapCase{"about_banner.bmp", 236, 72, 4, {kBlack, kSilver, kTeal, kWhite}}));
 
+// The windows' bitmaps drawn again for the larger display scales: the 100%
+// size times the scale, rounded, in the same depth and colours.
+std::vector<BitmapCase> ScaledBitmaps() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> made;
+        for (const char* base : {"logo", "about_logo", "about_picture", "about_banner"}) {
+            for (int percent : {125, 150, 200, 250}) {
+                made.push_back(std::string(base) + "_" + std::to_string(percent) + ".bmp");
+            }
+        }
+        return made;
+    }();
+    struct Base {
+        std::int32_t width;
+        std::int32_t height;
+        std::uint32_t bits;
+        std::set<Rgb> onlyColours;
+    };
+    const Base bases[] = {
+        {66, 17, 4, {kBlack, kWhite}},
+        {130, 72, 8, {kBlack, kSilver, kTeal, kWhite}},
+        {108, 124, 4, {}},
+        {236, 72, 4, {kBlack, kSilver, kTeal, kWhite}},
+    };
+    std::vector<BitmapCase> cases;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const Base& base = bases[k / 4];
+        constexpr int kPercents[] = {125, 150, 200, 250};
+        const int percent = kPercents[k % 4];
+        cases.push_back(BitmapCase{names[k].c_str(), (base.width * percent + 50) / 100,
+                                   (base.height * percent + 50) / 100, base.bits,
+                                   base.onlyColours});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScaledResources, BitmapTest, ::testing::ValuesIn(ScaledBitmaps()));
+
 TEST(IconTest, HoldsSixteenColourImagesOf32And16PixelsWithMasks) {
     const Bytes b = ReadResource("quandrel.ico");
     ASSERT_GT(b.size(), 6u);
