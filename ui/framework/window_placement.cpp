@@ -1,5 +1,7 @@
 #include "window_placement.h"
 
+#include "ui/rules/display_scale.h"
+
 namespace ui {
 
 RECT RestoredWindowRect(HWND window) {
@@ -18,6 +20,19 @@ RECT RestoredWindowRect(HWND window) {
                    monitor.rcWork.top - monitor.rcMonitor.top);
     }
     return rect;
+}
+
+StoredRect StoredRectAtDpi(const StoredRect& stored, unsigned storedDpi, UINT dpi) {
+    if (storedDpi == dpi) return stored;
+    const StoredRect scaled = RectAtDpi(stored, storedDpi, dpi);
+    const RECT rect{scaled.left, scaled.top, scaled.right, scaled.bottom};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        return scaled;
+    }
+    const RECT& work = monitor.rcWork;
+    return MovedInside(scaled, StoredRect{work.left, work.top, work.right, work.bottom});
 }
 
 }  // namespace ui

@@ -40,8 +40,8 @@ void MainDialog::LoadSettings() {
     // A rectangle written at another display scale keeps its place and takes
     // the size it had there at this one.
     const StoredRect rect =
-        RectAtDpi(ReadWindowRect(profile.GetString(kSettingsSection, kWindowRectValue)),
-                  ReadStoredDpi(profile.GetString(kSettingsSection, kWindowDpiValue)), Dpi());
+        StoredRectAtDpi(ReadWindowRect(profile.GetString(kSettingsSection, kWindowRectValue)),
+                        ReadStoredDpi(profile.GetString(kSettingsSection, kWindowDpiValue)), Dpi());
     savedWindowRect = RECT{rect.left, rect.top, rect.right, rect.bottom};
 
     if (const auto boxes = ReadCheckBoxes(profile.GetString(kSettingsSection, kCheckBoxesValue))) {

@@ -55,4 +55,16 @@ StoredRect RectAtDpi(const StoredRect& rect, unsigned storedDpi, unsigned dpi) {
     return placed;
 }
 
+StoredRect MovedInside(const StoredRect& rect, const StoredRect& area) {
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+    if (rect.right > area.right) dx = area.right - rect.right;
+    if (rect.left + dx < area.left) dx = area.left - rect.left;
+    if (rect.bottom > area.bottom) dy = area.bottom - rect.bottom;
+    if (rect.top + dy < area.top) dy = area.top - rect.top;
+    if (dx > 0) dx = 0;  // only ever back in, never further out
+    if (dy > 0) dy = 0;
+    return StoredRect{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
 }  // namespace ui

@@ -39,6 +39,10 @@ std::string FormatStoredDpi(unsigned dpi);
 // A stored rectangle written at `storedDpi` for a window shown at `dpi`: the
 // top-left corner stays where it was, the size follows the scale.
 StoredRect RectAtDpi(const StoredRect& rect, unsigned storedDpi, unsigned dpi);
+// `rect` moved left and up, never resized, until its right and bottom edges
+// lie within `area`, but no further than `area`'s left and top edges: a
+// rectangle that has grown with the scale stays on its screen.
+StoredRect MovedInside(const StoredRect& rect, const StoredRect& area);
 
 }  // namespace ui
 

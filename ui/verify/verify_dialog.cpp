@@ -598,7 +598,7 @@ void VerifyDialog::ApplyLayout() {
 }
 
 void VerifyDialog::LoadSettings() {
-    const StoredRect stored = RectAtDpi(
+    const StoredRect stored = StoredRectAtDpi(
         ReadWindowRect(profile_.GetString(kSettingsSection, kVerifyWindowRectValue)),
         ReadStoredDpi(profile_.GetString(kSettingsSection, kVerifyWindowDpiValue)), Dpi());
     const RECT saved{stored.left, stored.top, stored.right, stored.bottom};

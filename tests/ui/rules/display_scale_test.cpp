@@ -91,4 +91,28 @@ TEST(DisplayScaleTest, AStoredRectangleKeepsItsCornerAndScalesItsSize) {
     EXPECT_EQ(old.bottom, -9 + 600);
 }
 
+TEST(DisplayScaleTest, AGrownRectangleMovesBackOntoItsScreenWithoutShrinking) {
+    const ui::StoredRect area{0, 0, 1920, 1040};
+    struct Case {
+        const char* name;
+        ui::StoredRect rect;
+        ui::StoredRect expected;
+    };
+    const Case cases[] = {
+        {"inside", {100, 100, 600, 700}, {100, 100, 600, 700}},
+        {"past the bottom", {100, 600, 600, 1200}, {100, 440, 600, 1040}},
+        {"past the right", {1700, 100, 2100, 300}, {1520, 100, 1920, 300}},
+        {"past both", {1800, 900, 2300, 1300}, {1420, 640, 1920, 1040}},
+        {"taller than the area", {100, 200, 600, 1500}, {100, 0, 600, 1300}},
+        {"left of the area stays", {-50, 100, 300, 400}, {-50, 100, 300, 400}},
+    };
+    for (const Case& c : cases) {
+        const ui::StoredRect moved = ui::MovedInside(c.rect, area);
+        EXPECT_EQ(moved.left, c.expected.left) << c.name;
+        EXPECT_EQ(moved.top, c.expected.top) << c.name;
+        EXPECT_EQ(moved.right, c.expected.right) << c.name;
+        EXPECT_EQ(moved.bottom, c.expected.bottom) << c.name;
+    }
+}
+
 }  // namespace
