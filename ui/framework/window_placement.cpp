@@ -22,17 +22,14 @@ RECT RestoredWindowRect(HWND window) {
     return rect;
 }
 
-StoredRect StoredRectAtDpi(const StoredRect& stored, unsigned storedDpi, UINT dpi) {
-    if (storedDpi == dpi) return stored;
-    const StoredRect scaled = RectAtDpi(stored, storedDpi, dpi);
-    const RECT rect{scaled.left, scaled.top, scaled.right, scaled.bottom};
+RECT MovedOntoWorkArea(const RECT& rect) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        return scaled;
-    }
+    if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor)) return rect;
     const RECT& work = monitor.rcWork;
-    return MovedInside(scaled, StoredRect{work.left, work.top, work.right, work.bottom});
+    const StoredRect moved = MovedInside(StoredRect{rect.left, rect.top, rect.right, rect.bottom},
+                                         StoredRect{work.left, work.top, work.right, work.bottom});
+    return RECT{moved.left, moved.top, moved.right, moved.bottom};
 }
 
 }  // namespace ui

@@ -3,7 +3,6 @@
 #ifndef QUANDREL_UI_WINDOW_PLACEMENT_H
 #define QUANDREL_UI_WINDOW_PLACEMENT_H
 
-#include "ui/rules/settings_values.h"
 #include "win32.h"
 
 namespace ui {
@@ -14,10 +13,9 @@ namespace ui {
 // the monitor's work area.
 RECT RestoredWindowRect(HWND window);
 
-// A stored rectangle written at `storedDpi` for a window shown at `dpi`: as
-// it was at the same scale; at another one, its size follows the scale and
-// it moves back onto the work area of its monitor if it has grown past it.
-StoredRect StoredRectAtDpi(const StoredRect& stored, unsigned storedDpi, UINT dpi);
+// `rect` moved back onto the work area of its monitor where it has grown
+// past its right or bottom edge (see MovedInside), never resized.
+RECT MovedOntoWorkArea(const RECT& rect);
 
 }  // namespace ui
 

@@ -239,6 +239,7 @@ private:
     HBITMAP logoBitmap = nullptr;
     HBITMAP sizeGripBitmap = nullptr;
     RECT savedWindowRect{0, 0, 0, 0};
+    bool savedAtOtherScale = false;  // written at another DPI than the window's
     int storedDataFormat = 0;
     int storedKeyFormat = 0;
     int createWidth = 0;

@@ -39,10 +39,12 @@ void CenterOnScreen(HWND window) {
 void MainDialog::LoadSettings() {
     // A rectangle written at another display scale keeps its place and takes
     // the size it had there at this one.
-    const StoredRect rect =
-        StoredRectAtDpi(ReadWindowRect(profile.GetString(kSettingsSection, kWindowRectValue)),
-                        ReadStoredDpi(profile.GetString(kSettingsSection, kWindowDpiValue)), Dpi());
+    const unsigned storedDpi =
+        ReadStoredDpi(profile.GetString(kSettingsSection, kWindowDpiValue));
+    const StoredRect rect = RectAtDpi(
+        ReadWindowRect(profile.GetString(kSettingsSection, kWindowRectValue)), storedDpi, Dpi());
     savedWindowRect = RECT{rect.left, rect.top, rect.right, rect.bottom};
+    savedAtOtherScale = storedDpi != Dpi();
 
     if (const auto boxes = ReadCheckBoxes(profile.GetString(kSettingsSection, kCheckBoxesValue))) {
         hmacChecked = (*boxes)[0];
@@ -71,7 +73,10 @@ void MainDialog::RestoreWindowPlacement() {
         // smallest window.
         const LONG width = std::max<LONG>(saved.right - saved.left, layoutTable.window.right);
         const LONG height = std::max<LONG>(saved.bottom - saved.top, layoutTable.window.bottom);
-        MoveWindow(Window(), saved.left, saved.top, width, height, TRUE);
+        RECT placed{saved.left, saved.top, saved.left + width, saved.top + height};
+        // Grown with the scale, it stays on its screen.
+        if (savedAtOtherScale) placed = MovedOntoWorkArea(placed);
+        MoveWindow(Window(), placed.left, placed.top, width, height, TRUE);
         return;
     }
     MoveWindow(Window(), 0, 0, createWidth, createHeight, TRUE);

@@ -598,16 +598,20 @@ void VerifyDialog::ApplyLayout() {
 }
 
 void VerifyDialog::LoadSettings() {
-    const StoredRect stored = StoredRectAtDpi(
-        ReadWindowRect(profile_.GetString(kSettingsSection, kVerifyWindowRectValue)),
-        ReadStoredDpi(profile_.GetString(kSettingsSection, kVerifyWindowDpiValue)), Dpi());
+    const unsigned storedDpi =
+        ReadStoredDpi(profile_.GetString(kSettingsSection, kVerifyWindowDpiValue));
+    const StoredRect stored = RectAtDpi(
+        ReadWindowRect(profile_.GetString(kSettingsSection, kVerifyWindowRectValue)), storedDpi,
+        Dpi());
     const RECT saved{stored.left, stored.top, stored.right, stored.bottom};
     if (!IsUsableWindowRect(stored) || MonitorFromRect(&saved, MONITOR_DEFAULTTONULL) == nullptr) {
         return;  // the template's size, centred
     }
     const LONG width = std::max<LONG>(saved.right - saved.left, layout_.window.right);
     const LONG height = std::max<LONG>(saved.bottom - saved.top, layout_.window.bottom);
-    MoveWindow(Window(), saved.left, saved.top, width, height, TRUE);
+    RECT placed{saved.left, saved.top, saved.left + width, saved.top + height};
+    if (storedDpi != Dpi()) placed = MovedOntoWorkArea(placed);
+    MoveWindow(Window(), placed.left, placed.top, width, height, TRUE);
 }
 
 void VerifyDialog::SaveSettings() {

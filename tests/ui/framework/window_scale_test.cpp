@@ -285,6 +285,31 @@ TEST_F(WindowScaleTest, ARectangleStoredAtAnotherScaleKeepsItsPlaceAndItsLook) {
     EXPECT_EQ(placed.bottom - placed.top, start.cy);
     dialog.Destroy();
     EXPECT_EQ(profile.GetString(ui::kSettingsSection, ui::kWindowDpiValue), std::to_string(dpi));
+
+    // Stored at half the scale near the bottom right of the screen: the
+    // window, twice as large here, moves back onto the work area.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT work = monitor.rcWork;
+    const LONG halfWidth = start.cx / 2 + 10;
+    const LONG halfHeight = start.cy / 2 + 10;
+    profile.WriteString(ui::kSettingsSection, ui::kWindowRectValue,
+                        "t:" + std::to_string(work.bottom - halfHeight - 5) +
+                            "b:" + std::to_string(work.bottom - 5) +
+                            "l:" + std::to_string(work.right - halfWidth - 5) +
+                            "r:" + std::to_string(work.right - 5));
+    profile.WriteString(ui::kSettingsSection, ui::kWindowDpiValue, std::to_string(dpi / 2));
+    ui::MainDialog grown(profile);
+    ASSERT_TRUE(grown.Create());
+    GetWindowRect(grown.Window(), &placed);
+    EXPECT_EQ(placed.right, work.right);
+    EXPECT_EQ(placed.right - placed.left, 2 * halfWidth);
+    // The height is always the window's own.
+    EXPECT_EQ(placed.bottom - placed.top, start.cy);
+    EXPECT_LE(placed.bottom, work.bottom);
+    EXPECT_GT(placed.bottom, work.bottom - 2 * halfHeight);
+    grown.Destroy();
 }
 
 // The system's app mode, set for a test and put back after it.
