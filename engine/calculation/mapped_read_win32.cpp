@@ -1,0 +1,91 @@
+#include <windows.h>
+#include <winternl.h>
+
+#include <csetjmp>
+#include <mutex>
+
+#include "mapped_read.h"
+
+namespace engine {
+
+namespace {
+
+// The bytes a thread is reading in place, and where a fault on them lands.
+struct Guard {
+    const std::uint8_t* begin;
+    const std::uint8_t* end;
+    jmp_buf landing;
+    NTSTATUS failure;
+};
+
+thread_local Guard* currentGuard = nullptr;
+
+// Resumes the guarded thread where setjmp returned, now returning 1: the
+// registers setjmp kept go back into the faulting context, and the system
+// continues from there. Nothing is unwound; the frames of the broken-off read
+// are left behind, as a longjmp would leave them.
+void Land(CONTEXT* context, const jmp_buf& landing) {
+    const auto& kept = *reinterpret_cast<const _JUMP_BUFFER*>(&landing);
+    context->Rbx = kept.Rbx;
+    context->Rsp = kept.Rsp;
+    context->Rbp = kept.Rbp;
+    context->Rsi = kept.Rsi;
+    context->Rdi = kept.Rdi;
+    context->R12 = kept.R12;
+    context->R13 = kept.R13;
+    context->R14 = kept.R14;
+    context->R15 = kept.R15;
+    context->Rip = kept.Rip;
+    context->MxCsr = kept.MxCsr;
+    context->FltSave.ControlWord = kept.FpCsr;
+    const SETJMP_FLOAT128* saved = &kept.Xmm6;
+    M128A* xmm = &context->Xmm6;
+    for (int i = 0; i < 10; ++i) {
+        xmm[i].Low = saved[i].Part[0];
+        xmm[i].High = LONGLONG(saved[i].Part[1]);
+    }
+    context->Rax = 1;
+}
+
+LONG CALLBACK OnException(EXCEPTION_POINTERS* exception) {
+    const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
+    if (record.ExceptionCode != EXCEPTION_IN_PAGE_ERROR || record.NumberParameters < 3) {
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    Guard* const guard = currentGuard;
+    const auto* address = reinterpret_cast<const std::uint8_t*>(record.ExceptionInformation[1]);
+    if (guard == nullptr || address < guard->begin || address >= guard->end) {
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    guard->failure = NTSTATUS(record.ExceptionInformation[2]);
+    Land(exception->ContextRecord, guard->landing);
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+}  // namespace
+
+int ReadMapped(const std::uint8_t* bytes, std::size_t length, void (*read)(void*), void* context) {
+    static std::once_flag installed;
+    std::call_once(installed, [] { AddVectoredExceptionHandler(1, OnException); });
+    Guard guard;
+    guard.begin = bytes;
+    guard.end = bytes + length;
+    guard.failure = 0;
+    Guard* const outer = currentGuard;
+    if (setjmp(guard.landing) != 0) {
+        currentGuard = outer;
+        const ULONG code = RtlNtStatusToDosError(guard.failure);
+        return code != 0 ? int(code) : ERROR_READ_FAULT;
+    }
+    currentGuard = &guard;
+    try {
+        read(context);
+    } catch (...) {
+        currentGuard = outer;
+        throw;
+    }
+    currentGuard = outer;
+    return 0;
+}
+
+}  // namespace engine
