@@ -47,9 +47,15 @@ void Land(CONTEXT* context, const jmp_buf& landing) {
     context->Rax = 1;
 }
 
+// A page of a mapped file that cannot be read in is an in-page error; Wine
+// reports a file cut down under its mapping (which Windows forbids) as a
+// read access violation. Either, on the guarded bytes, ends the read.
 LONG CALLBACK OnException(EXCEPTION_POINTERS* exception) {
     const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
-    if (record.ExceptionCode != EXCEPTION_IN_PAGE_ERROR || record.NumberParameters < 3) {
+    const bool inPage = record.ExceptionCode == EXCEPTION_IN_PAGE_ERROR;
+    const bool accessViolation = record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION;
+    if ((!inPage && !accessViolation) || record.NumberParameters < 2 ||
+        record.ExceptionInformation[0] != 0) {  // not a read
         return EXCEPTION_CONTINUE_SEARCH;
     }
     Guard* const guard = currentGuard;
@@ -57,7 +63,9 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* exception) {
     if (guard == nullptr || address < guard->begin || address >= guard->end) {
         return EXCEPTION_CONTINUE_SEARCH;
     }
-    guard->failure = NTSTATUS(record.ExceptionInformation[2]);
+    guard->failure = inPage && record.NumberParameters >= 3
+                         ? NTSTATUS(record.ExceptionInformation[2])
+                         : NTSTATUS(0);
     Land(exception->ContextRecord, guard->landing);
     return EXCEPTION_CONTINUE_EXECUTION;
 }
@@ -74,7 +82,7 @@ int ReadMapped(const std::uint8_t* bytes, std::size_t length, void (*read)(void*
     Guard* const outer = currentGuard;
     if (setjmp(guard.landing) != 0) {
         currentGuard = outer;
-        const ULONG code = RtlNtStatusToDosError(guard.failure);
+        const ULONG code = guard.failure != 0 ? RtlNtStatusToDosError(guard.failure) : 0;
         return code != 0 ? int(code) : ERROR_READ_FAULT;
     }
     currentGuard = &guard;
