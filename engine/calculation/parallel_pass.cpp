@@ -9,6 +9,7 @@
 
 #include "hasher.h"
 #include "mapped_read.h"
+#include "side_by_side.h"
 #include "split_hasher.h"
 
 namespace engine {
@@ -384,8 +385,10 @@ PassResult RunPass(const std::vector<Hasher*>& hashers, ChunkSource& source,
     if (hashers.size() <= 1 && !(split && cores > 1)) {
         return RunAlone(hashers.empty() ? nullptr : hashers[0], source, afterChunk);
     }
-    const std::size_t threads = split ? cores : std::min(cores, hashers.size());
-    Pass pass(hashers, source, afterChunk, threads);
+    std::vector<std::unique_ptr<Hasher>> pairs;
+    const std::vector<Hasher*> fed = split ? hashers : PairUp(hashers, cores, pairs);
+    const std::size_t threads = split ? cores : std::min(cores, fed.size());
+    Pass pass(fed, source, afterChunk, threads);
     return pass.Run(threads);
 }
 
