@@ -25,6 +25,25 @@ int ReadMapped(const std::uint8_t* bytes, std::size_t length, Read& read) {
         bytes, length, [](void* context) { (*static_cast<Read*>(context))(); }, &read);
 }
 
+namespace detail {
+
+// What both platforms' ReadMapped do once the landing is set: `current` (the
+// thread's guard) points at `guard` while `read` runs, and is cleared
+// however it ends. Reads are never nested.
+template <class Guard>
+void RunGuarded(Guard*& current, Guard& guard, void (*read)(void*), void* context) {
+    current = &guard;
+    try {
+        read(context);
+    } catch (...) {
+        current = nullptr;
+        throw;
+    }
+    current = nullptr;
+}
+
+}  // namespace detail
+
 }  // namespace engine
 
 #endif

@@ -56,19 +56,11 @@ int ReadMapped(const std::uint8_t* bytes, std::size_t length, void (*read)(void*
     Guard guard;
     guard.begin = bytes;
     guard.end = bytes + length;
-    Guard* const outer = currentGuard;
     if (sigsetjmp(guard.landing, 0) != 0) {
-        currentGuard = outer;
+        currentGuard = nullptr;
         return EIO;
     }
-    currentGuard = &guard;
-    try {
-        read(context);
-    } catch (...) {
-        currentGuard = outer;
-        throw;
-    }
-    currentGuard = outer;
+    detail::RunGuarded(currentGuard, guard, read, context);
     return 0;
 }
 

@@ -79,20 +79,12 @@ int ReadMapped(const std::uint8_t* bytes, std::size_t length, void (*read)(void*
     guard.begin = bytes;
     guard.end = bytes + length;
     guard.failure = 0;
-    Guard* const outer = currentGuard;
     if (setjmp(guard.landing) != 0) {
-        currentGuard = outer;
+        currentGuard = nullptr;
         const ULONG code = guard.failure != 0 ? RtlNtStatusToDosError(guard.failure) : 0;
         return code != 0 ? int(code) : ERROR_READ_FAULT;
     }
-    currentGuard = &guard;
-    try {
-        read(context);
-    } catch (...) {
-        currentGuard = outer;
-        throw;
-    }
-    currentGuard = outer;
+    detail::RunGuarded(currentGuard, guard, read, context);
     return 0;
 }
 
