@@ -5,8 +5,8 @@
 // rotated gamma words, gathered by three permutations and rotated lane by
 // lane. The buffer's two changed stages and the stage the state absorbs are
 // 256-bit words, apart from the state's chain of steps.
-#include "panama_kernels.h"
 #include "digest/core/kernel_target.h"
+#include "panama_kernels.h"
 
 #ifdef QUANDREL_DIGEST_X86_64
 
@@ -117,7 +117,7 @@ QUANDREL_PANAMA_TARGET void PanamaPushAvx512(std::uint32_t* state, std::uint32_t
 
         // Sigma's input: 1, the block's eight words, the stage's eight.
         const __m512i both =
-            _mm512_maskz_inserti64x4(0xff, _mm512_zextsi256_si512(block), stage16, 1);
+            _mm512_maskz_inserti64x4(0xff, _mm512_maskz_loadu_epi32(0x00ff, blocks), stage16, 1);
         const Words inject{_mm512_maskz_alignr_epi32(kAll, both, one, 15),
                            _mm512_maskz_alignr_epi32(kAll, both, both, 15)};
 
