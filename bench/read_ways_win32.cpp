@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/digest_stream.h"
-#include "engine/file_reader.h"
-#include "engine/hasher.h"
-#include "engine/parallel_pass.h"
+#include "engine/calculation/digest_stream.h"
+#include "engine/calculation/file_reader.h"
+#include "engine/calculation/hasher.h"
+#include "engine/calculation/parallel_pass.h"
 
 namespace {
 
