@@ -100,14 +100,7 @@ void FileReader::LearnAbout() {
 }
 
 const std::uint8_t* FileReader::Map(std::uint64_t offset, std::size_t length) {
-#ifdef MAP_POPULATE
-    // Every page of the window at once, in one call, rather than a fault
-    // every few pages: a fifth less time for a cached file.
-    constexpr int kPopulate = MAP_POPULATE;
-#else
-    constexpr int kPopulate = 0;
-#endif
-    void* window = mmap(nullptr, length, PROT_READ, MAP_SHARED | kPopulate, fd_, off_t(offset));
+    void* window = mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, off_t(offset));
     if (window == MAP_FAILED) return nullptr;
     // Read ahead further, and let pages behind go first.
     madvise(window, length, MADV_SEQUENTIAL);
