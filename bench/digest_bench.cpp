@@ -2,8 +2,9 @@
 // chosen at start-up, and with each one this processor runs; beside the peer
 // libraries measured in the same run (peers.h); and of one calculation with
 // every algorithm selected. Reported as bytes_per_second (CPU time); the run
-// ends with a table that puts each row beside its fastest peer.
-//   quandrel_bench [Google Benchmark options, e.g. --benchmark_repetitions=3]
+// ends with the processor, the load average and a table that puts each row
+// beside its fastest peer, each at its best of the runs.
+//   quandrel_bench [Google Benchmark options, e.g. --benchmark_filter=SHA]
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,13 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#ifdef __linux__
+#include <cstdlib>
+#endif
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
 
 #include "bench_buffer.h"
 #include "digest/digest.h"
@@ -80,7 +88,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const auto rate = run.counters.find("bytes_per_second");
-            if (run.error_occurred || rate == run.counters.end()) continue;
+            if (run.error_occurred || run.run_type == Run::RT_Aggregate ||
+                rate == run.counters.end()) {
+                continue;
+            }
             double& best = best_[run.run_name.str()];
             best = std::max(best, double(rate->second.value) / 1e6);
         }
@@ -118,15 +129,70 @@ private:
     std::map<std::string, double> best_;
 };
 
+// The processor's own name for itself, as the figures depend on it.
+std::string ProcessorName() {
+#if defined(__x86_64__)
+    unsigned words[12] = {};
+    for (unsigned i = 0; i < 3; ++i) {
+        if (!__get_cpuid(0x80000002 + i, &words[4 * i], &words[4 * i + 1], &words[4 * i + 2],
+                         &words[4 * i + 3])) {
+            return "unknown";
+        }
+    }
+    std::string name(reinterpret_cast<const char*>(words), sizeof words);
+    name = name.substr(0, name.find('\0'));
+    const auto first = name.find_first_not_of(' ');
+    return first == std::string::npos ? "unknown" : name.substr(first);
+#else
+    return "unknown";
+#endif
+}
+
+// The load average over the last 1, 5 and 15 minutes: others' work on the
+// same cores shows in every figure.
+std::string LoadAverage() {
+#ifdef __linux__
+    double load[3];
+    if (getloadavg(load, 3) == 3) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
+        return text;
+    }
+#endif
+    return "unknown";
+}
+
 }  // namespace
 
+// Unless told otherwise, every benchmark runs five times, the runs of all of
+// them shuffled together, and the table keeps each one's best: on shared
+// cores a burst of others' work then spoils one run of a row, not the row
+// against its peers.
+std::vector<char*> WithDefaults(int argc, char** argv) {
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    static char minTime[] = "--benchmark_min_time=0.1";
+    std::vector<char*> args(argv, argv + argc);
+    const bool told = std::any_of(args.begin() + 1, args.end(), [](const char* a) {
+        return std::string(a).rfind("--benchmark_repetitions", 0) == 0;
+    });
+    if (!told) args.insert(args.begin() + 1, {repetitions, interleaving, minTime});
+    return args;
+}
+
 int main(int argc, char** argv) {
+    std::vector<char*> args = WithDefaults(argc, argv);
+    argc = int(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::RegisterPeers();
     RegisterOurs();
     TableReporter reporter;
+    const std::string loadBefore = LoadAverage();
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nprocessor: %s; load average before %s, after %s\n", ProcessorName().c_str(),
+                loadBefore.c_str(), LoadAverage().c_str());
     reporter.PrintTable();
     benchmark::Shutdown();
     return 0;

@@ -40,6 +40,7 @@ KernelSlot<Blake2bBlocks, std::size(kBlake2bKernels)> blake2bKernels(kBlake2bKer
 
 constexpr Kernel<Blake2sBlocks> kBlake2sKernels[] = {
 #ifdef QUANDREL_DIGEST_X86_64
+    {"portable, on Intel", Blake2sBlocksPortable, OnIntel},
     {"BMI2", Blake2sBlocksBmi2, Blake2Bmi2Usable},
 #endif
     {"portable", Blake2sBlocksPortable, Always},

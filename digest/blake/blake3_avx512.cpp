@@ -6,6 +6,8 @@
 
 #include <immintrin.h>
 
+#include <cstring>
+
 #include "digest/core/bytes.h"
 
 #define QUANDREL_BLAKE3_TARGET QUANDREL_TARGET("avx512f,avx2")
@@ -57,8 +59,14 @@ QUANDREL_BLAKE3_INLINE void Transpose(Vec* r) {
                   _mm512_setr_epi32(1, 17, 3, 19, 5, 21, 7, 23, 9, 25, 11, 27, 13, 29, 15, 31));
 }
 
+// Each lane reads its own stream of the input: the hardware prefetcher does
+// not follow sixteen at once, so each lane asks for its bytes a few blocks
+// ahead. (A prefetch past the end of the input never faults.)
 QUANDREL_BLAKE3_INLINE void LoadMessage(const std::uint8_t* block, std::size_t stride, Vec* m) {
-    for (std::size_t lane = 0; lane < kLanes; ++lane) m[lane] = _mm512_loadu_si512(block + lane * stride);
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        _mm_prefetch(reinterpret_cast<const char*>(block + lane * stride + 256), _MM_HINT_T0);
+        m[lane] = _mm512_loadu_si512(block + lane * stride);
+    }
     Transpose(m);
 }
 

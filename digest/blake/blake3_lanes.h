@@ -72,10 +72,11 @@ QUANDREL_BLAKE3_INLINE void HashLanes(const std::uint8_t* inputs, std::size_t bl
         Round(v, m, 6);
         for (int i = 0; i < 8; ++i) h[i] = Xor(v[i], v[i + 8]);
     }
-    // Lane by lane: word i of every lane is in h[i].
+    // Lane by lane: word i of every lane is in h[i]. The kernels run on
+    // x86 only, whose words are little-endian already: plain copies.
     std::uint32_t words[8][kLanes];
     for (int i = 0; i < 8; ++i) StoreWords(words[i], h[i]);
     for (std::size_t lane = 0; lane < kLanes; ++lane) {
-        for (int i = 0; i < 8; ++i) detail::StoreLe32(cvs + 32 * lane + 4 * i, words[i][lane]);
+        for (int i = 0; i < 8; ++i) std::memcpy(cvs + 32 * lane + 4 * i, &words[i][lane], 4);
     }
 }

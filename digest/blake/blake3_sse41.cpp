@@ -6,6 +6,8 @@
 
 #include <immintrin.h>
 
+#include <cstring>
+
 #include "digest/core/bytes.h"
 
 #define QUANDREL_BLAKE3_TARGET QUANDREL_TARGET("sse4.1,ssse3")

@@ -37,6 +37,13 @@ std::uint64_t EnabledRegisterState() {
 
 CpuFeatures Detect() {
     CpuFeatures f;
+    const CpuidLeaf vendor = Cpuid(0, 0);
+    char name[12];
+    std::memcpy(name, &vendor.ebx, 4);
+    std::memcpy(name + 4, &vendor.edx, 4);
+    std::memcpy(name + 8, &vendor.ecx, 4);
+    f.intel = std::memcmp(name, "GenuineIntel", 12) == 0;
+    f.amd = std::memcmp(name, "AuthenticAMD", 12) == 0;
     const CpuidLeaf basic = Cpuid(1, 0);
     f.sse2 = Bit(basic.edx, 26);
     f.ssse3 = Bit(basic.ecx, 9);

@@ -28,6 +28,10 @@ struct CpuFeatures {
     bool avx512vbmi = false;
     bool avx512vnni = false;
     bool vpclmul = false;  // carry-less multiply on YMM / ZMM registers
+    // Who made the processor, where the fastest of two block functions
+    // differs between makers' cores.
+    bool intel = false;
+    bool amd = false;
 };
 
 // What this processor offers, unless `kernelsSetting` (the value of

@@ -70,8 +70,13 @@ public:
         active_.store(kernels_[index].run, std::memory_order_relaxed);
     }
     void UseBest() override { active_.store(Best(), std::memory_order_relaxed); }
+    // One block function may stand twice in the list, first where it wins on
+    // some processors only: the first entry this processor may run names it.
     const char* Active() override {
         const Fn run = Get();
+        for (const Kernel<Fn>& k : kernels_) {
+            if (k.run == run && k.usable()) return k.name;
+        }
         for (const Kernel<Fn>& k : kernels_) {
             if (k.run == run) return k.name;
         }

@@ -1,9 +1,12 @@
 #include "panama.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "digest/core/block_hash.h"
 #include "digest/core/bytes.h"
+#include "digest/core/kernel_slot.h"
+#include "panama_kernels.h"
 
 namespace digest {
 
@@ -103,12 +106,33 @@ inline void Iterate(Working* w, const std::uint32_t l[8], const std::uint32_t q[
 }
 
 // Push mode: the input block feeds both the state and the buffer.
-void Push(Working* w, const std::uint8_t* block, std::size_t count) {
+void PushPortable(std::uint32_t* state, std::uint32_t (*stages)[8], std::uint32_t* tap,
+                  const std::uint8_t* block, std::size_t count) {
+    Working w;
+    std::memcpy(w.state, state, sizeof w.state);
+    std::memcpy(w.stages, stages, sizeof w.stages);
+    w.tap = *tap;
     for (; count > 0; --count, block += 32) {
         std::uint32_t p[8];
         for (int i = 0; i < 8; ++i) p[i] = LoadLe32(block + 4 * i);
-        Iterate(w, p, p);
+        Iterate(&w, p, p);
     }
+    std::memcpy(state, w.state, sizeof w.state);
+    std::memcpy(stages, w.stages, sizeof w.stages);
+    *tap = w.tap;
+}
+
+// Fastest first; the first one this processor runs is chosen.
+constexpr Kernel<PanamaPushes> kKernels[] = {
+#ifdef QUANDREL_DIGEST_X86_64
+    {"AVX-512", PanamaPushAvx512, PanamaAvx512Usable},
+#endif
+    {"portable", PushPortable, Always},
+};
+KernelSlot<PanamaPushes, std::size(kKernels)> kernels(kKernels);
+
+void Push(Working* w, const std::uint8_t* block, std::size_t count) {
+    kernels.Get()(w->state, w->stages, &w->tap, block, count);
 }
 
 // Pull mode: the state takes logical stage 4, the buffer takes a1 to a8.
@@ -120,6 +144,8 @@ void Pull(Working* w) {
 }
 
 }  // namespace
+
+KernelChoice* PanamaKernels() { return &kernels; }
 
 void PanamaInit(PanamaContext* ctx) {
     std::memset(ctx->state, 0, sizeof ctx->state);

@@ -19,13 +19,16 @@ struct PanamaContext {
 };
 
 void PanamaInit(PanamaContext* ctx);
+// The implementations of the push iterations.
+KernelChoice* PanamaKernels();
 void PanamaUpdate(PanamaContext* ctx, const void* data, std::uint32_t length);
 void PanamaFinal(PanamaContext* ctx, std::uint8_t digest[32]);
 void PanamaCalculate(std::uint8_t digest[32], const void* data, std::uint32_t length);
 
 inline constexpr AlgorithmDescription PanamaAlgorithm =
     detail::Describe<PanamaContext, PanamaInit, PanamaUpdate, PanamaFinal, PanamaCalculate>(
-        {6, "PANAMA", "panama", "PANAMA", 32, 32, HexForm::InPlace, /*offersHmac*/ true});
+        {6, "PANAMA", "panama", "PANAMA", 32, 32, HexForm::InPlace, /*offersHmac*/ true},
+        PanamaKernels);
 static_assert(detail::IsRecordOf<PanamaContext, 1280>(), "PANAMA context must match its table row");
 
 }  // namespace digest

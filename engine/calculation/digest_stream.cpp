@@ -1,6 +1,7 @@
 #include "digest_stream.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 
 #include "calculation_types.h"
@@ -40,6 +41,81 @@ int DigestSmall(FileReader& reader, const std::vector<Hasher*>& hashers,
     return StatusSuccess;
 }
 
+// Bytes mapped at a time: a few chunks' worth, so that memory stays small
+// however large the file, while each mapping's cost is shared by many chunks.
+constexpr std::uint64_t kWindowSize = 32 * std::uint64_t(kPassChunkSize);
+static_assert(kPassChunkSize % kMapAlignment == 0, "every chunk can start a window");
+
+// The whole chunks of a mappable file, as long as it was when opened, lent in
+// place a window at a time; then the rest, and whatever the file has grown
+// by, read as from any file. A window that cannot be mapped is read instead.
+class MappedFileSource final : public ChunkSource {
+public:
+    explicit MappedFileSource(FileReader& reader)
+        : reader_(reader), mappedEnd_(reader.Size() / kPassChunkSize * kPassChunkSize) {}
+    ~MappedFileSource() {
+        for (const Window& window : windows_) FileReader::Unmap(window.bytes, window.length);
+    }
+
+    ReadResult Next(std::uint8_t* buffer, Chunk* chunk) override {
+        if (at_ < mappedEnd_ && Mapped()) {
+            const Window& window = windows_.back();
+            *chunk = {window.bytes + (at_ - window.offset), kPassChunkSize, true};
+            at_ += kPassChunkSize;
+            return ReadResult::Ok;
+        }
+        if (!reading_) {
+            reading_ = true;
+            if (!reader_.SeekTo(at_)) return ReadResult::Failed;
+        }
+        *chunk = {buffer, 0, false};
+        const ReadResult read = ReadFrom(reader_, buffer, kPassChunkSize, &chunk->count);
+        at_ += chunk->count;
+        return read;
+    }
+
+    void GiveBack(std::uint64_t chunks) override {
+        const std::uint64_t done = chunks * kPassChunkSize;
+        while (!windows_.empty() && windows_.front().offset + windows_.front().length <= done) {
+            FileReader::Unmap(windows_.front().bytes, windows_.front().length);
+            windows_.pop_front();
+        }
+    }
+
+    void Faulted(int code) override { reader_.FailRead(code); }
+
+private:
+    struct Window {
+        std::uint64_t offset;
+        const std::uint8_t* bytes;
+        std::size_t length;
+    };
+
+    // Whether the window holding the chunk at at_ is mapped, mapping it
+    // when at_ starts a new one.
+    bool Mapped() {
+        if (!windows_.empty() && at_ < windows_.back().offset + windows_.back().length) {
+            return true;
+        }
+        if (mapFailed_) return false;
+        const auto length = std::size_t(std::min(kWindowSize, mappedEnd_ - at_));
+        const std::uint8_t* bytes = reader_.Map(at_, length);
+        if (bytes == nullptr) {
+            mapFailed_ = true;
+            return false;
+        }
+        windows_.push_back({at_, bytes, length});
+        return true;
+    }
+
+    FileReader& reader_;
+    const std::uint64_t mappedEnd_;
+    std::uint64_t at_ = 0;  // where the next chunk starts
+    std::deque<Window> windows_;
+    bool mapFailed_ = false;
+    bool reading_ = false;
+};
+
 }  // namespace
 
 int DigestStream(FileReader& reader, const std::vector<Hasher*>& hashers,
@@ -47,18 +123,23 @@ int DigestStream(FileReader& reader, const std::vector<Hasher*>& hashers,
     if (reader.HasSize() && reader.Size() < kPassChunkSize) {
         return DigestSmall(reader, hashers, progress);
     }
-    ReadResult failedRead = ReadResult::Ok;
-    const ReadChunk read = [&reader, &failedRead](std::uint8_t* buffer, std::uint32_t capacity,
-                                                  std::uint32_t* count) {
-        failedRead = ReadFrom(reader, buffer, capacity, count);
-        return failedRead;
-    };
     AfterChunk afterChunk;
     if (progress) {
         const std::uint64_t total = reader.Size();
         afterChunk = [&progress, total](std::uint64_t done) { return progress(done, total); };
     }
-    switch (RunPass(hashers, read, afterChunk)) {
+    PassResult result;
+    if (reader.Mappable()) {
+        MappedFileSource source(reader);
+        result = RunPass(hashers, source, afterChunk);
+    } else {
+        const ReadChunk read = [&reader](std::uint8_t* buffer, std::uint32_t capacity,
+                                         std::uint32_t* count) {
+            return ReadFrom(reader, buffer, capacity, count);
+        };
+        result = RunPass(hashers, read, afterChunk);
+    }
+    switch (result) {
         case PassResult::Complete:
             return StatusSuccess;
         case PassResult::Stopped:
@@ -67,7 +148,7 @@ int DigestStream(FileReader& reader, const std::vector<Hasher*>& hashers,
         case PassResult::ReadFailed:
             break;
     }
-    return StatusOf(failedRead, reader);
+    return reader.Error().status;
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // A file or standard input opened for one sequential read, over the
 // platform's own calls; one unit per platform. Both front ends read through
-// it, and it says why an open or a read failed.
+// it, and it says why an open or a read failed. A large file on a local disk
+// can also be mapped, a window at a time, so that its bytes are digested
+// where they lie instead of being copied.
 #ifndef QUANDREL_ENGINE_FILE_READER_H
 #define QUANDREL_ENGINE_FILE_READER_H
 
@@ -10,6 +12,13 @@
 #include "calculation_types.h"
 
 namespace engine {
+
+// Files smaller than this are copied: their few chunks cost less to read than
+// a mapping costs to set up and take down.
+constexpr std::uint64_t kMapAtLeast = 4 * 1024 * 1024;
+// Every window's offset is a multiple of this (Windows' allocation
+// granularity, a multiple of every system's page size).
+constexpr std::uint64_t kMapAlignment = 64 * 1024;
 
 // Why the last open or read failed.
 struct FileError {
@@ -50,6 +59,21 @@ public:
     // from a pipe or a device. False on a read error (see Error()).
     bool Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* count);
 
+    // Whether windows of the file can be mapped: a regular file of at least
+    // kMapAtLeast bytes, not on a network share (whose failures a mapping
+    // would turn into faults on every page).
+    bool Mappable() const { return mappable_; }
+    // Maps `length` bytes from `offset`, a multiple of kMapAlignment, for
+    // reading; null when the system refuses (then Read still works). The
+    // bytes must be touched only inside ReadMapped (mapped_read.h).
+    const std::uint8_t* Map(std::uint64_t offset, std::size_t length);
+    // Lets go of a window Map gave.
+    static void Unmap(const std::uint8_t* window, std::size_t length);
+    // Where the next Read starts, from the beginning of the file.
+    bool SeekTo(std::uint64_t offset);
+    // Records the system's error `code` (from ReadMapped) as a failed read.
+    void FailRead(int code);
+
     const FileError& Error() const { return error_; }
 
 private:
@@ -61,6 +85,7 @@ private:
     int Refused(unsigned long code, unsigned long attributes);
 
     void* handle_ = nullptr;
+    void* mapping_ = nullptr;  // the file mapping object, made at the first Map
 #else
     int fd_ = -1;
 #endif
@@ -68,6 +93,7 @@ private:
     bool hasSize_ = false;
     std::uint64_t size_ = 0;
     bool directory_ = false;
+    bool mappable_ = false;
     FileError error_;
 };
 

@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <winternl.h>
 
 #include <string>
 
@@ -40,11 +41,26 @@ HANDLE OpenForReading(const char* path) {
                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
+// Whether the file's volume lies on another machine, as the system tells
+// every file's device.
+bool OnNetwork(HANDLE file) {
+    constexpr ULONG kRemoteDevice = 0x10;  // FILE_REMOTE_DEVICE
+    IO_STATUS_BLOCK status;
+    FILE_FS_DEVICE_INFORMATION device;
+    if (NtQueryVolumeInformationFile(file, &status, &device, sizeof device,
+                                     FileFsDeviceInformation) < 0) {
+        return true;
+    }
+    return (device.Characteristics & kRemoteDevice) != 0;
+}
+
 }  // namespace
 
 FileReader::~FileReader() { Close(); }
 
 void FileReader::Close() {
+    if (mapping_ != nullptr) CloseHandle(mapping_);
+    mapping_ = nullptr;
     if (owned_) CloseHandle(handle_);
     owned_ = false;
     handle_ = nullptr;
@@ -97,11 +113,41 @@ void FileReader::LearnAbout() {
     hasSize_ = false;
     size_ = 0;
     directory_ = false;
+    mappable_ = false;
     LARGE_INTEGER size;
     if (GetFileType(handle_) == FILE_TYPE_DISK && GetFileSizeEx(handle_, &size)) {
         hasSize_ = true;
         size_ = std::uint64_t(size.QuadPart);
+        mappable_ = size_ >= kMapAtLeast && !OnNetwork(handle_);
     }
+}
+
+const std::uint8_t* FileReader::Map(std::uint64_t offset, std::size_t length) {
+    // The mapping object covers the file as it is now: nobody else may write
+    // to it while this reader has it open.
+    if (mapping_ == nullptr) {
+        mapping_ = CreateFileMappingW(handle_, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        if (mapping_ == nullptr) return nullptr;
+    }
+    void* window =
+        MapViewOfFile(mapping_, FILE_MAP_READ, DWORD(offset >> 32), DWORD(offset), length);
+    return static_cast<const std::uint8_t*>(window);
+}
+
+void FileReader::Unmap(const std::uint8_t* window, std::size_t) { UnmapViewOfFile(window); }
+
+bool FileReader::SeekTo(std::uint64_t offset) {
+    LARGE_INTEGER to;
+    to.QuadPart = LONGLONG(offset);
+    if (SetFilePointerEx(handle_, to, nullptr, FILE_BEGIN)) return true;
+    FailRead(int(GetLastError()));
+    return false;
+}
+
+void FileReader::FailRead(int code) {
+    error_ = ErrorFrom(DWORD(code));
+    // Only the opening decides whether a file is there.
+    if (error_.status == StatusNotFound) error_.status = StatusAccessDenied;
 }
 
 bool FileReader::Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* count) {
@@ -114,9 +160,7 @@ bool FileReader::Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_
             const DWORD code = GetLastError();
             // A pipe ends when its writer has closed it.
             if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) break;
-            error_ = ErrorFrom(code);
-            // Only the opening decides whether a file is there.
-            if (error_.status == StatusNotFound) error_.status = StatusAccessDenied;
+            FailRead(int(code));
             return false;
         }
         if (read == 0) break;

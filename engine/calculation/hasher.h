@@ -22,6 +22,9 @@ public:
     // As Final, but writes 2 * DigestSize() lower-case hex digits and a zero.
     virtual void HexDigest(char* text) = 0;
     virtual std::int32_t DigestSize() const = 0;
+    // The algorithm of a hasher that is nothing but its algorithm's context
+    // (no key); null for any other.
+    virtual const digest::AlgorithmDescription* PlainAlgorithm() const { return nullptr; }
 
 protected:
     Hasher() = default;
@@ -42,6 +45,7 @@ public:
         digest::AlgorithmTable[D.row].FinalHex(context_, text, 0);
     }
     std::int32_t DigestSize() const override { return D.digestSize; }
+    const digest::AlgorithmDescription* PlainAlgorithm() const override { return &D; }
 
 private:
     std::uint8_t context_[D.contextSize];
@@ -55,6 +59,7 @@ public:
     void Final(std::uint8_t* digest) override;
     void HexDigest(char* text) override;
     std::int32_t DigestSize() const override;
+    const digest::AlgorithmDescription* PlainAlgorithm() const override { return &algorithm_; }
 
 private:
     const digest::AlgorithmDescription& algorithm_;

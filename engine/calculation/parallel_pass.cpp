@@ -8,18 +8,45 @@
 #include <thread>
 
 #include "hasher.h"
+#include "mapped_read.h"
+#include "side_by_side.h"
 #include "split_hasher.h"
 
 namespace engine {
 
 namespace {
 
-// Buffers in flight: enough that fast hashers can run ahead of slow ones.
-constexpr std::size_t kBufferCount = 6;
+// Chunks in flight: enough that fast hashers can run ahead of slow ones, and
+// that every thread can prepare a chunk of a split hasher while the next ones
+// are read.
+constexpr std::size_t kLeastChunksInFlight = 6;
 
 PassResult ResultOf(ReadResult read) {
     return read == ReadResult::Cancelled ? PassResult::Cancelled : PassResult::ReadFailed;
 }
+
+// Runs `work` over the chunk's bytes; for a lent chunk under ReadMapped.
+// Returns 0, or the system's error code when its bytes could not be read.
+template <class Work>
+int OnChunk(const Chunk& chunk, Work&& work) {
+    if (chunk.mapped) return ReadMapped(chunk.bytes, chunk.count, work);
+    work();
+    return 0;
+}
+
+// The source over a read function: every chunk read into the pass's buffer.
+class ReadingSource final : public ChunkSource {
+public:
+    explicit ReadingSource(const ReadChunk& read) : read_(read) {}
+    ReadResult Next(std::uint8_t* buffer, Chunk* chunk) override {
+        chunk->bytes = buffer;
+        chunk->mapped = false;
+        return read_(buffer, kPassChunkSize, &chunk->count);
+    }
+
+private:
+    const ReadChunk& read_;
+};
 
 // The shared state of one pass. A chunk is a buffer with its sequence number;
 // each hasher takes the chunks in sequence, one thread at a time, and a
@@ -34,13 +61,15 @@ PassResult ResultOf(ReadResult read) {
 //
 // Anything thrown on any thread is kept (the first of it), stops the pass
 // like a stop from the caller, and is thrown again once every thread has
-// ended.
+// ended. A fault on a lent chunk stops it as a failed read.
 class Pass {
 public:
-    Pass(const std::vector<Hasher*>& hashers, const ReadChunk& read, const AfterChunk& afterChunk)
+    Pass(const std::vector<Hasher*>& hashers, ChunkSource& source, const AfterChunk& afterChunk,
+         std::size_t threads)
         : hashers_(hashers),
-          read_(read),
+          source_(source),
           afterChunk_(afterChunk),
+          buffers_(std::max(kLeastChunksInFlight, 2 * threads)),
           next_(hashers.size(), 0),
           running_(hashers.size(), 0),
           split_(hashers.size(), nullptr),
@@ -82,13 +111,14 @@ public:
         changed_.notify_all();
         for (std::thread& t : helpers) t.join();
         if (failure_) std::rethrow_exception(failure_);
+        if (fault_ != 0) source_.Faulted(fault_);
         return result_;
     }
 
 private:
     struct Buffer {
         std::unique_ptr<std::uint8_t[]> bytes;
-        std::uint32_t count = 0;
+        Chunk chunk;              // in `bytes` or lent by the source
         std::uint64_t end = 0;    // bytes of the stream up to this chunk's end
         std::size_t waiting = 0;  // hashers that have yet to take it
         // What each split hasher prepared from it, ready until combined.
@@ -103,7 +133,7 @@ private:
         bool prepare;
     };
 
-    Buffer& BufferOf(std::uint64_t chunk) { return buffers_[chunk % kBufferCount]; }
+    Buffer& BufferOf(std::uint64_t chunk) { return buffers_[chunk % buffers_.size()]; }
 
     // Keeps the first failure and stops the pass; takes the lock itself.
     void Fail(std::exception_ptr failure) {
@@ -123,7 +153,7 @@ private:
             if (split_[h] != nullptr) {
                 task.chunk = claimed_[h];
                 if (task.chunk >= published_) continue;
-                task.prepare = buffers_[task.chunk % kBufferCount].count == kPassChunkSize;
+                task.prepare = buffers_[task.chunk % buffers_.size()].chunk.count == kPassChunkSize;
                 if (!task.prepare && (running_[h] != 0 || next_[h] != task.chunk)) continue;
             } else if (running_[h] != 0 || task.chunk >= published_) {
                 continue;
@@ -149,8 +179,8 @@ private:
         }
     }
 
-    // Runs one task outside the lock; true if it ran. A hasher that throws
-    // stops the pass; its chunk is never released.
+    // Runs one task outside the lock; true if it ran. A hasher that throws,
+    // or faults on a lent chunk, stops the pass; its chunk is never released.
     bool TryTask(std::unique_lock<std::mutex>& lock) {
         if (stopping_) return false;
         const Task task = PickTask();
@@ -161,19 +191,27 @@ private:
         Buffer& buffer = BufferOf(task.chunk);
         lock.unlock();
         std::exception_ptr failure;
+        int fault = 0;
         try {
-            if (task.prepare) {
-                split_[h]->Prepare(start_[h] + task.chunk * kPassChunkSize, buffer.bytes.get(),
-                                   &buffer.prepared[h]);
-            } else {
-                hashers_[h]->Update(buffer.bytes.get(), buffer.count);
-            }
+            const Chunk& chunk = buffer.chunk;
+            fault = OnChunk(chunk, [&] {
+                if (task.prepare) {
+                    split_[h]->Prepare(start_[h] + task.chunk * kPassChunkSize, chunk.bytes,
+                                       &buffer.prepared[h]);
+                } else {
+                    hashers_[h]->Update(chunk.bytes, chunk.count);
+                }
+            });
         } catch (...) {
             failure = std::current_exception();
         }
         lock.lock();
         --running_[h];
-        if (!failure) {
+        if (fault != 0) {
+            if (fault_ == 0) fault_ = fault;
+            result_ = PassResult::ReadFailed;
+            stopping_ = true;
+        } else if (!failure) {
             try {
                 if (task.prepare) {
                     buffer.ready[h] = true;
@@ -232,8 +270,10 @@ private:
 
     // The calling thread reads while a buffer is free and feeds hashers while
     // none is; after the last chunk it helps until every hasher is done. It
-    // tells progress whenever a chunk has reached every hasher. A throw from
-    // the reader or the progress leaves through Run, which stops the pass.
+    // tells progress whenever a chunk has reached every hasher, and gives
+    // the source back the chunks every hasher is done with before it reads.
+    // A throw from the source or the progress leaves through Run, which
+    // stops the pass.
     void ReadAndWork() {
         std::unique_lock<std::mutex> lock(mutex_);
         // Running tasks finish their chunk even when this thread throws.
@@ -249,23 +289,26 @@ private:
         } drain{*this, lock};
 
         std::uint64_t bytesRead = 0;
+        std::uint64_t givenBack = 0;
         bool more = true;
         while (more || released_ < published_) {
             if (!TellProgress(lock)) return Stop(lock, PassResult::Stopped);
             if (stopping_) return;  // a hasher failed
-            if (more && published_ - released_ < kBufferCount) {
+            if (more && published_ - released_ < buffers_.size()) {
                 Buffer& buffer = BufferOf(published_);
+                const std::uint64_t released = released_;
                 lock.unlock();
-                std::uint32_t count = 0;
-                const ReadResult read = read_(buffer.bytes.get(), kPassChunkSize, &count);
+                if (givenBack < released) source_.GiveBack(givenBack = released);
+                Chunk chunk;
+                const ReadResult read = source_.Next(buffer.bytes.get(), &chunk);
                 lock.lock();
                 if (read != ReadResult::Ok) return Stop(lock, ResultOf(read));
-                bytesRead += count;
-                buffer.count = count;
+                bytesRead += chunk.count;
+                buffer.chunk = chunk;
                 buffer.end = bytesRead;
                 buffer.waiting = hashers_.size();
                 ++published_;
-                more = count == kPassChunkSize;
+                more = chunk.count == kPassChunkSize;
                 changed_.notify_all();
             } else if (!TryTask(lock) && reported_ == released_ && released_ < published_ &&
                        !stopping_) {
@@ -285,44 +328,54 @@ private:
     }
 
     const std::vector<Hasher*>& hashers_;
-    const ReadChunk& read_;
+    ChunkSource& source_;
     const AfterChunk& afterChunk_;
-    Buffer buffers_[kBufferCount];
+    std::vector<Buffer> buffers_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::uint64_t published_ = 0;      // chunks read so far
-    std::uint64_t released_ = 0;       // chunks every hasher has had
-    std::uint64_t reported_ = 0;       // chunks whose progress has been told
-    std::vector<std::uint64_t> next_;  // each hasher's next chunk to take in order
-    std::vector<int> running_;         // each hasher's tasks under way
-    std::vector<SplitHasher*> split_;  // the hashers taken as split ones, else null
+    std::uint64_t published_ = 0;         // chunks read so far
+    std::uint64_t released_ = 0;          // chunks every hasher has had
+    std::uint64_t reported_ = 0;          // chunks whose progress has been told
+    std::vector<std::uint64_t> next_;     // each hasher's next chunk to take in order
+    std::vector<int> running_;            // each hasher's tasks under way
+    std::vector<SplitHasher*> split_;     // the hashers taken as split ones, else null
     std::vector<std::uint64_t> claimed_;  // each split hasher's next chunk to start
     std::vector<std::uint64_t> start_;    // each split hasher's message bytes before the pass
     bool finished_ = false;
     bool stopping_ = false;
     PassResult result_ = PassResult::Complete;
     std::exception_ptr failure_;
+    int fault_ = 0;  // the first fault on a lent chunk
 };
 
 // One hasher: the plain loop on the calling thread.
-PassResult RunAlone(Hasher* hasher, const ReadChunk& read, const AfterChunk& afterChunk) {
-    std::unique_ptr<std::uint8_t[]> chunk(new std::uint8_t[kPassChunkSize]);
+PassResult RunAlone(Hasher* hasher, ChunkSource& source, const AfterChunk& afterChunk) {
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kPassChunkSize]);
     std::uint64_t bytesRead = 0;
-    std::uint32_t count = 0;
+    std::uint64_t chunks = 0;
+    Chunk chunk;
     do {
-        const ReadResult result = read(chunk.get(), kPassChunkSize, &count);
+        if (chunks > 0) source.GiveBack(chunks);
+        const ReadResult result = source.Next(buffer.get(), &chunk);
         if (result != ReadResult::Ok) return ResultOf(result);
-        if (hasher != nullptr) hasher->Update(chunk.get(), count);
-        bytesRead += count;
+        if (hasher != nullptr) {
+            const int fault = OnChunk(chunk, [&] { hasher->Update(chunk.bytes, chunk.count); });
+            if (fault != 0) {
+                source.Faulted(fault);
+                return PassResult::ReadFailed;
+            }
+        }
+        ++chunks;
+        bytesRead += chunk.count;
         if (afterChunk && !afterChunk(bytesRead)) return PassResult::Stopped;
-    } while (count == kPassChunkSize);
+    } while (chunk.count == kPassChunkSize);
     return PassResult::Complete;
 }
 
 }  // namespace
 
-PassResult RunPass(const std::vector<Hasher*>& hashers, const ReadChunk& read,
+PassResult RunPass(const std::vector<Hasher*>& hashers, ChunkSource& source,
                    const AfterChunk& afterChunk) {
     // A split hasher alone keeps every core busy.
     const bool split = std::any_of(hashers.begin(), hashers.end(), [](Hasher* h) {
@@ -330,10 +383,19 @@ PassResult RunPass(const std::vector<Hasher*>& hashers, const ReadChunk& read,
     });
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     if (hashers.size() <= 1 && !(split && cores > 1)) {
-        return RunAlone(hashers.empty() ? nullptr : hashers[0], read, afterChunk);
+        return RunAlone(hashers.empty() ? nullptr : hashers[0], source, afterChunk);
     }
-    Pass pass(hashers, read, afterChunk);
-    return pass.Run(split ? cores : std::min(cores, hashers.size()));
+    std::vector<std::unique_ptr<Hasher>> pairs;
+    const std::vector<Hasher*> fed = split ? hashers : PairUp(hashers, cores, pairs);
+    const std::size_t threads = split ? cores : std::min(cores, fed.size());
+    Pass pass(fed, source, afterChunk, threads);
+    return pass.Run(threads);
+}
+
+PassResult RunPass(const std::vector<Hasher*>& hashers, const ReadChunk& read,
+                   const AfterChunk& afterChunk) {
+    ReadingSource source(read);
+    return RunPass(hashers, source, afterChunk);
 }
 
 }  // namespace engine

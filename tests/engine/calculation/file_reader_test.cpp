@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -243,6 +244,92 @@ TEST_F(FileReaderTest, DigestStreamStopsWhenProgressSaysSo) {
             << size;
     }
 }
+
+// Feeds another hasher and, at its first chunk, changes the file it is fed
+// from: cut down to `cutTo` bytes, or grown by `grow` bytes.
+class ChangingHasher final : public engine::Hasher {
+public:
+    ChangingHasher(std::string path, engine::Hasher& inner)
+        : path_(std::move(path)), inner_(inner) {}
+    void Update(const void* data, std::uint32_t length) override {
+        if (!changed_) {
+            changed_ = true;
+            std::error_code error;
+            if (cutTo) fs::resize_file(path_, *cutTo, error);
+            if (!grow.empty()) {
+                std::ofstream(path_, std::ios::binary | std::ios::app) << grow;
+            }
+            refused = bool(error);
+        }
+        inner_.Update(data, length);
+    }
+    void Final(std::uint8_t* digest) override { inner_.Final(digest); }
+    void HexDigest(char* text) override { inner_.HexDigest(text); }
+    std::int32_t DigestSize() const override { return inner_.DigestSize(); }
+
+    std::optional<std::uint64_t> cutTo;
+    std::string grow;
+    bool refused = false;  // the system kept the file from being cut
+
+private:
+    const std::string path_;
+    engine::Hasher& inner_;
+    bool changed_ = false;
+};
+
+// A large file is mapped a window at a time. Cut down while it is read, it
+// ends its pass with a read error instead of a crash, alone or beside other
+// hashers, whether the cut leaves the current window or not; where the system
+// refuses to cut a file that is being read (Windows), the digest is whole.
+TEST_F(FileReaderTest, AMappedFileCutDownWhileReadEndsItsPassWithAReadError) {
+    const std::size_t size = 3 * engine::kMapAtLeast + 5;
+    const std::string bytes = Pattern(size);
+    for (std::uint64_t cutTo : {std::uint64_t(0), std::uint64_t(engine::kMapAtLeast + 3)}) {
+        for (int count : {1, 2}) {
+            const std::string path = Write("cut.bin", bytes);
+            FileReader reader;
+            ASSERT_EQ(reader.OpenUtf8(path.c_str()), engine::StatusSuccess);
+            ASSERT_TRUE(reader.Mappable());
+            auto sha256 = engine::MakeHasher(digest::Sha256Algorithm);
+            auto md5 = engine::MakeHasher(digest::Md5Algorithm);
+            ChangingHasher cutting(path, *sha256);
+            cutting.cutTo = cutTo;
+            std::vector<engine::Hasher*> hashers{&cutting};
+            if (count == 2) hashers.push_back(md5.get());
+            const int status = engine::DigestStream(reader, hashers);
+            if (cutting.refused) {
+                EXPECT_EQ(status, engine::StatusSuccess);
+                auto whole = engine::MakeHasher(digest::Sha256Algorithm);
+                engine::Feed(*whole, bytes.data(), bytes.size());
+                EXPECT_EQ(engine::HexDigest(*sha256), engine::HexDigest(*whole));
+                continue;
+            }
+            EXPECT_EQ(status, engine::StatusAccessDenied) << cutTo << ", " << count;
+            EXPECT_EQ(reader.Error().reason, "Input/output error") << cutTo << ", " << count;
+        }
+    }
+}
+
+#ifndef _WIN32
+// Bytes added while a mapped file is read are digested as a copied read would
+// digest them: the mapping covers the size at opening, reads take the rest.
+TEST_F(FileReaderTest, AMappedFileThatGrowsWhileReadIsDigestedToItsNewEnd) {
+    const std::string bytes = Pattern(2 * engine::kMapAtLeast + 7);
+    const std::string added = Pattern(kPassChunkSize + 11);
+    const std::string path = Write("grow.bin", bytes);
+    FileReader reader;
+    ASSERT_EQ(reader.OpenUtf8(path.c_str()), engine::StatusSuccess);
+    ASSERT_TRUE(reader.Mappable());
+    auto sha256 = engine::MakeHasher(digest::Sha256Algorithm);
+    ChangingHasher growing(path, *sha256);
+    growing.grow = added;
+    EXPECT_EQ(engine::DigestStream(reader, {&growing}), engine::StatusSuccess);
+    auto whole = engine::MakeHasher(digest::Sha256Algorithm);
+    engine::Feed(*whole, bytes.data(), bytes.size());
+    engine::Feed(*whole, added.data(), added.size());
+    EXPECT_EQ(engine::HexDigest(*sha256), engine::HexDigest(*whole));
+}
+#endif
 
 #ifdef _WIN32
 TEST_F(FileReaderTest, AFileOpenForWritingElsewhereIsInUse) {
