@@ -1,5 +1,7 @@
 #include "algorithm_names.h"
 
+#include "blake2b_lengths.h"
+
 namespace engine {
 
 namespace {
@@ -28,6 +30,9 @@ const digest::AlgorithmDescription* FindByName(std::string_view commandName) {
     for (const AlgorithmAlias& alias : NameAliases) {
         if (EqualsIgnoringCase(alias.name, commandName)) return alias.algorithm;
     }
+    for (const digest::AlgorithmDescription& algorithm : Blake2bLengthAlgorithms) {
+        if (EqualsIgnoringCase(algorithm.commandName, commandName)) return &algorithm;
+    }
     return nullptr;
 }
 
@@ -37,6 +42,9 @@ const digest::AlgorithmDescription* FindByTag(std::string_view tag) {
     }
     for (const AlgorithmAlias& alias : TagAliases) {
         if (EqualsIgnoringCase(alias.name, tag)) return alias.algorithm;
+    }
+    for (const digest::AlgorithmDescription& algorithm : Blake2bLengthAlgorithms) {
+        if (EqualsIgnoringCase(algorithm.tag, tag)) return &algorithm;
     }
     return nullptr;
 }

@@ -207,8 +207,10 @@ cat plain.tagged hmac.tagged >mixed.tagged
 "$Q" -c --quiet --hmac "a key" mixed.tagged || fail "-c --hmac with plain and HMAC lines"
 
 # Recursion in name order, regular files only: special files are reported
-# and left out without failing; links to folders are followed once, never
-# back up the path nor into a folder already walked.
+# and left out without failing; links to folders inside the tree are
+# followed once, never back up the path nor into a folder already walked;
+# a link leading out of the tree is reported and left out, unless -L
+# follows it (as find -L does).
 mkdir -p tree/b/c tree/d outside
 printf 1 >tree/a; printf 2 >tree/b/x; printf 3 >tree/b/c/y; printf 4 >tree/d/z; printf 5 >tree/e
 printf 6 >outside/o
@@ -219,9 +221,10 @@ mkfifo tree/fifo
 ln -s fifo tree/link-to-fifo
 python3 -c "import socket; socket.socket(socket.AF_UNIX).bind('tree/sock')" ||
   fail "no unix socket for the -r test"
-(cd tree && sha256sum a b/c/y b/x c-out/o d/z e | sed 's,  ,  tree/,') >expected.tree
+(cd tree && sha256sum a b/c/y b/x d/z e | sed 's,  ,  tree/,') >expected.tree
 cat >expected.tree.err <<'END'
 quandrel-cli: tree/b/c/up: leads back to a folder above it, not followed
+quandrel-cli: tree/c-out: leads outside the folder, not followed
 quandrel-cli: tree/fifo: not a regular file, skipped
 quandrel-cli: tree/link-to-b: leads to a folder already walked, not followed
 quandrel-cli: tree/link-to-fifo: not a regular file, skipped
@@ -232,6 +235,17 @@ rc=$?
 [ $rc = 0 ] || fail "-r over special files and links: exit status $rc"
 cmp -s expected.tree ours.tree || { fail "-r"; diff expected.tree ours.tree; }
 cmp -s expected.tree.err ours.tree.err || { fail "-r messages"; diff expected.tree.err ours.tree.err; }
+(cd tree && sha256sum a b/c/y b/x c-out/o d/z e | sed 's,  ,  tree/,') >expected.tree-L
+timeout 20 "$Q" -r -L tree >ours.tree-L 2>/dev/null
+cmp -s expected.tree-L ours.tree-L || { fail "-r -L"; diff expected.tree-L ours.tree-L; }
+# A folder that cannot be listed is reported, and the rest is walked.
+if [ "$(id -u)" != 0 ]; then
+  mkdir -p locked/in && printf 7 >locked/in/f && printf 8 >locked/g && chmod 000 locked/in
+  capture ours "$Q" -r locked
+  chmod 755 locked/in
+  [ "$(cat ours.rc)" = 1 ] && grep -q "^quandrel-cli: locked/in: Permission denied$" ours.err &&
+    grep -q '  locked/g$' ours.out || fail "-r reports a folder it cannot list"
+fi
 # A FIFO named on the command line is read, as sha256sum does.
 timeout 20 sh -c 'printf abc >tree/fifo' &
 [ "$(timeout 20 "$Q" -a md5 tree/fifo)" = "900150983cd24fb0d6963f7d28e17f72  tree/fifo" ] ||

@@ -138,7 +138,7 @@ TEST(ChecksumList, ReadsEveryKindOfList) {
          ListRules(),
          {{2, "ok", &digest::Sha256Algorithm, false, kSha256},
           {8, "last", &digest::Sha256Algorithm, false, Hex(64)}},
-         {{1, ""}, {4, ""}, {5, ambiguous}, {6, ""}, {7, ""}}},
+         {{1, ""}, {4, ""}, {5, ambiguous}, {6, ""}, {7, "unsupported algorithm FOO"}}},
         {"a length that does not fit the list's algorithm",
          Hex(64) + "  x\n" + Hex(32) + "  y\n",
          "x.md5",
