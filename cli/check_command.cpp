@@ -23,6 +23,9 @@ namespace {
 using Algorithm = digest::AlgorithmDescription;
 
 constexpr std::uint32_t kListPiece = 64 * 1024;
+// Lines naming one file one after another share a read, this many at most,
+// so that memory stays bounded whatever the list repeats.
+constexpr std::size_t kLargestGroup = 64;
 
 std::string Plural(int count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -74,7 +77,10 @@ public:
         std::vector<std::uint8_t> buffer(kListPiece);
         engine::ChecksumListReader reader(
             standardInput ? "" : listName, rules,
-            [&input, &buffer](std::string* piece, std::string* reason) {
+            [this, &input, &buffer](std::string* piece, std::string* reason) {
+                // A pipe may keep the next lines a while: what was read is
+                // checked and reported first.
+                if (!input.HasSize()) VerifyPending();
                 std::uint32_t count = 0;
                 if (!input.ReadSome(buffer.data(), kListPiece, &count)) {
                     *reason = input.Error().reason;
@@ -118,7 +124,10 @@ private:
     // Lines naming the same file one after another are checked in one read.
     void Take(engine::ListEntry& entry) {
         ++tally_.proper;
-        if (pending_ && pending_->name != entry.name) VerifyPending();
+        if (pending_ &&
+            (pending_->name != entry.name || pending_->expected.size() == kLargestGroup)) {
+            VerifyPending();
+        }
         if (!pending_) {
             pending_ = std::make_shared<FileCheck>();
             pending_->name = std::move(entry.name);

@@ -179,6 +179,7 @@ bool ChecksumListReader::NextLine(std::string_view* line) {
         const std::size_t end = text_.find(end_, start_ + scanned_);
         if (end != std::string::npos) {
             *line = std::string_view(text_).substr(start_, end - start_);
+            if (line->size() > kLongestLine) skipping_ = true;
             start_ = end + 1;
             scanned_ = 0;
             return true;

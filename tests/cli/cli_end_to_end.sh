@@ -399,6 +399,16 @@ if have b2sum; then
   checks_ok "b2sum's list" list.unnamed -a blake2b
   b2sum --tag a empty big >tagged.list
   checks_ok "b2sum --tag" tagged.list
+  # Other lengths: BLAKE2b of that length, not a cut BLAKE2b-512.
+  b2sum -l 256 a empty big >B2SUMS
+  checks_ok "b2sum -l 256's B2SUMS" B2SUMS
+  b2sum -l 256 --tag a empty big >tagged.list
+  checks_ok "b2sum -l 256 --tag" tagged.list
+  same_lines "beside b2sum -l 160 --tag" b2sum -l 160 --tag -- -a blake2b-160
+  if cksum -a blake2b -l 256 /dev/null >/dev/null 2>&1; then
+    cksum -a blake2b -l 256 a empty big >tagged.list
+    checks_ok "cksum -a blake2b -l 256" tagged.list
+  fi
 else
   skip "b2sum is not installed"
 fi
@@ -406,6 +416,19 @@ if have xxhsum; then
   same_lines "beside xxhsum -H1" xxhsum -H1 -- -a xxh64
   same_lines "beside xxhsum -H2" xxhsum -H2 -- -a xxh128
   same_lines "beside xxhsum -H3" xxhsum -H3 -- -a xxh3 --tag
+  # Plain -a xxh3 writes what xxhsum -H3 writes, so xxhsum -c takes it for XXH3.
+  same_lines "beside xxhsum -H3, plain" xxhsum -H3 -- -a xxh3
+  same_lines "beside xxhsum -H0" xxhsum -H0 -- -a xxh32
+  for name in xxh3 xxh32 xxh64 xxh128; do
+    "$Q" -a "$name" a empty big >ours.list
+    [ "$(xxhsum -c ours.list 2>&1 | grep -c ': OK$')" = 3 ] || fail "xxhsum -c of our -a $name"
+  done
+  xxhsum -H0 a empty big >list.xxh32
+  checks_ok "xxhsum -H0" list.xxh32
+  printf 'XXH3_%s  a\n' "$(xxhsum -H3 a | sed 's/.* = //')" >prefixed.list
+  [ "$("$Q" -c prefixed.list)" = "a: OK" ] || fail "-c of xxhsum 0.8.2's XXH3_ lines"
+  xxhsum --little-endian --tag -H1 a empty big >tagged.list
+  checks_ok "xxhsum --little-endian --tag -H1" tagged.list
   for bits in 1:xxh64 2:xxh128 3:xxh3; do
     h=${bits%%:*} name=${bits#*:}
     same_lines "beside xxhsum --tag -H$h" xxhsum --tag -H$h -- -a "$name" --tag
@@ -441,6 +464,11 @@ if have openssl; then
     openssl dgst "-$alg" a empty big >tagged.list
     checks_ok "openssl dgst -$alg" tagged.list
   done
+  # RIPEMD-160, as OpenSSL 3 names it.
+  if openssl dgst -ripemd160 /dev/null >/dev/null 2>&1; then
+    openssl dgst -ripemd160 a empty big >tagged.list
+    checks_ok "openssl dgst -ripemd160" tagged.list
+  fi
 else
   skip "openssl is not installed"
 fi
@@ -454,6 +482,54 @@ if have php; then
     checks_ok "SHA3-$bits GNU lines" "SHA3-${bits}SUMS"
   done
 fi
+
+# Names the lines must give back exactly, or else they change nothing: a
+# name starting with ';' (an .sfv comment), one ending in a blank, one with a
+# line break that would forge a second entry. Each checks OK, and FAILED once
+# its own file changes.
+mkdir names && cd names || exit 1
+printf 1 >';notes.txt'
+printf 2 >'blank '
+printf 3 >blank
+forged=$(printf 3 | sha256sum | cut -d' ' -f1)
+printf 4 >$'x\n'"$forged  blank"
+"$Q" ';notes.txt' 'blank ' $'x\n'"$forged  blank" >list
+"$Q" -a crc32 ';notes.txt' 'blank ' >list.crc32
+for l in list list.crc32; do
+  got=$("$Q" -c "$l" 2>&1)
+  [ "$(printf '%s\n' "$got" | grep -c ': OK$')" = "$(grep -c . "$l")" ] &&
+    ! printf '%s\n' "$got" | grep -q '^blank: ' || fail "names read back from $l: $got"
+done
+printf changed >';notes.txt'; printf changed >'blank '; printf changed >$'x\n'"$forged  blank"
+[ "$("$Q" -c list 2>/dev/null | grep -c ': FAILED$')" = 3 ] || fail "changed files behind awkward names"
+cd .. || exit 1
+
+# -c checks each line as it reads it: a slowly piped list gets its first
+# result before the list ends.
+(cat list.b3 2>/dev/null | head -0; printf '%s  a\n' "$(sha256sum a | cut -c1-64)"; sleep 4
+ printf '%s  empty\n' "$(sha256sum empty | cut -c1-64)") | "$Q" -c >slow.out &
+for _ in $(seq 30); do [ -s slow.out ] && break; sleep 0.1; done
+[ "$(cat slow.out)" = "a: OK" ] || fail "-c waits for the whole list: '$(cat slow.out)'"
+wait
+[ "$(cat slow.out)" = $'a: OK\nempty: OK' ] || fail "-c of a slow list: $(cat slow.out)"
+
+# --status says nothing, even when --ignore-missing finds no file (the exit
+# status says it).
+printf '%s  gone\n' "$(sha256sum a | cut -c1-64)" >missing.list
+capture ours "$Q" -c --status --ignore-missing missing.list
+[ "$(cat ours.rc)" = 1 ] && [ ! -s ours.out ] && [ ! -s ours.err ] ||
+  fail "--status --ignore-missing printed: $(cat ours.out ours.err)"
+
+# Lists written by Windows tools: UTF-16 with a byte-order mark (PowerShell 5's
+# '>'); a comment holding a NUL; an algorithm the program lacks is named.
+sha256sum a | sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16 >utf16.list
+[ "$("$Q" -c utf16.list 2>&1)" = "a: OK" ] || fail "-c of a UTF-16 list"
+{ printf '# made\0by hand\n'; sha256sum a; } >nul-comment.list
+[ "$("$Q" -c --strict nul-comment.list 2>&1)" = "a: OK" ] || fail "a comment holding a NUL"
+printf 'SM3 (a) = %064d\n' 0 >sm3.list
+capture ours "$Q" -c sm3.list
+grep -q "^quandrel-cli: sm3.list: 1: unsupported algorithm SM3$" ours.err ||
+  fail "an unsupported algorithm: $(cat ours.err)"
 
 if [ $failures -gt 0 ]; then
   echo "$failures failure(s)"

@@ -24,7 +24,7 @@ enum class LineForm {
     // "TAG (NAME) = HEX" whatever the algorithm (--tag, several algorithms,
     // HMACs).
     Tagged,
-    // A file named .sfv: "NAME CRC32" for CRC-32, Plain for the others.
+    // A file named .sfv: "NAME CRC32"; other algorithms are refused.
     Sfv,
 };
 
@@ -67,8 +67,8 @@ extern const ChecksumFormat kGnuFormat;
 inline constexpr const ChecksumFormat* ChecksumFormats[] = {
     &kSfvFormat,
     &kXxhsumFormat,
-    &kTaggedFormat,
     &kGnuFormat,
+    &kTaggedFormat,
 };
 
 // The line for `entry` in `form`, written by the first format of the list that
@@ -76,9 +76,10 @@ inline constexpr const ChecksumFormat* ChecksumFormats[] = {
 bool WriteChecksumLine(const LineToWrite& entry, LineForm form, LineStyle style, std::string* line,
                        std::string* refusal);
 
-// The form a checksum file of one algorithm gets at `path`: .sfv lines for a
-// file named .sfv, Plain for others.
-LineForm FileLineForm(std::string_view path);
+// The form the lines of a checksum file at `path` get: .sfv lines in a file
+// named .sfv (the name its readers go by), else tagged lines when `tagged`,
+// else plain ones.
+LineForm FileLineForm(std::string_view path, bool tagged = false);
 
 }  // namespace engine
 

@@ -14,8 +14,9 @@ bool WriteChecksumLine(const LineToWrite& entry, LineForm form, LineStyle style,
     return WriteChecksumLine(entry, LineForm::Plain, style, line, refusal);
 }
 
-LineForm FileLineForm(std::string_view path) {
-    return IsSfvFileName(path) ? LineForm::Sfv : LineForm::Plain;
+LineForm FileLineForm(std::string_view path, bool tagged) {
+    if (IsSfvFileName(path)) return LineForm::Sfv;
+    return tagged ? LineForm::Tagged : LineForm::Plain;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "gnu_format.h"
 
+#include "engine/calculation/blake2b_lengths.h"
 #include "escaped_names.h"
 #include "line_text.h"
 
@@ -15,7 +16,11 @@ LineReading Read(std::string_view line, LineEnd, ChecksumLine* out) {
     return ReadGnuForm(line, out);
 }
 
-bool Writes(const digest::AlgorithmDescription&, LineForm form) { return form != LineForm::Tagged; }
+// Every plain line but of the BLAKE2b lengths, which a GNU line would give
+// another algorithm of that length.
+bool Writes(const digest::AlgorithmDescription& algorithm, LineForm form) {
+    return form != LineForm::Tagged && !IsBlake2bLength(algorithm);
+}
 
 bool Write(const LineToWrite& entry, LineStyle style, std::string* line, std::string* refusal) {
     const std::string_view problem = UnwritableName(entry.name);

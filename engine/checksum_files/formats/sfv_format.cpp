@@ -30,9 +30,8 @@ LineReading Read(std::string_view text, LineEnd, ChecksumLine* out) {
     return LineReading::Read;
 }
 
-bool Writes(const digest::AlgorithmDescription& algorithm, LineForm form) {
-    return form == LineForm::Sfv && &algorithm == &digest::Crc32Algorithm;
-}
+// Every line of a file named .sfv, which its readers take for CRC-32s only.
+bool Writes(const digest::AlgorithmDescription&, LineForm form) { return form == LineForm::Sfv; }
 
 // Why an .sfv line cannot hold `name` so that it reads back the same, or
 // nothing when it can.
@@ -57,6 +56,10 @@ std::string_view SfvRefusal(std::string_view name) {
 }
 
 bool Write(const LineToWrite& entry, LineStyle, std::string* line, std::string* refusal) {
+    if (entry.algorithm != &digest::Crc32Algorithm || entry.hmac) {
+        *refusal = "an .sfv file holds CRC-32 digests only";
+        return false;
+    }
     const std::string_view problem = SfvRefusal(entry.name);
     if (!problem.empty()) {
         *refusal = std::string(problem) +

@@ -110,6 +110,21 @@ TEST_F(DigestsBesideFileTest, TheFilesOwnListMayHoldTheDigestAlone) {
                   {{&digest::Sha256Algorithm, Hex(64, 'a'), "x.iso.sha256"}});
 }
 
+// In a list whose name gives no algorithm, an untagged line's length alone
+// does not tell it: b3sum's 64 digits in CHECKSUMS judge every result of that
+// length, as a clipboard line does. Its tag, the list's name, or a length
+// of one algorithm alone tell it.
+TEST_F(DigestsBesideFileTest, AnUntaggedLineKeepsItsAlgorithmOpenUnlessSomethingTellsIt) {
+    Write("x.iso", "the file itself");
+    Write("CHECKSUMS", Hex(64, '3') + "  x.iso\nBLAKE3 (x.iso) = " + Hex(64, '4') + "\n");
+    Write("B3SUMS", Hex(64, '5') + "  x.iso\n");
+    Write("SHA512SUMS", Hex(64, '6') + "  x.iso\n");  // b2sum -l 256: not SHA-512's length
+    ExpectDigests(engine::DigestsBesideFile(PathOf("x.iso")),
+                  {{&digest::Blake3Algorithm, Hex(64, '5'), "B3SUMS"},
+                   {nullptr, Hex(64, '3'), "CHECKSUMS"},
+                   {&digest::Blake3Algorithm, Hex(64, '4'), "CHECKSUMS"}});
+}
+
 TEST_F(DigestsBesideFileTest, NothingBesideAFileWithoutListsOrInAMissingFolder) {
     Write("SHA256SUMS", Hex(64, '1') + "  other\n");
     EXPECT_TRUE(engine::DigestsBesideFile(PathOf("lonely")).empty());
