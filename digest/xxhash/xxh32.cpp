@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "digest/core/block_hash.h"
 #include "digest/core/bytes.h"
 
 namespace digest {
@@ -10,7 +11,6 @@ namespace digest {
 namespace {
 
 using detail::LoadLe32;
-using detail::LoadLe64;
 
 constexpr std::uint32_t kPrime1 = 0x9E3779B1;
 constexpr std::uint32_t kPrime2 = 0x85EBCA77;
@@ -39,8 +39,9 @@ std::uint32_t Finish(const std::uint32_t lanes[4], std::uint64_t total, const st
         h = kPrime5;
     }
     h += std::uint32_t(total);  // the length modulo 2^32
-    for (; length >= 4; tail += 4, length -= 4)
+    for (; length >= 4; tail += 4, length -= 4) {
         h = Rotl32(h + LoadLe32(tail) * kPrime3, 17) * kPrime4;
+    }
     for (; length > 0; ++tail, --length) h = Rotl32(h + *tail * kPrime5, 11) * kPrime1;
     h ^= h >> 15;
     h *= kPrime2;
@@ -67,60 +68,33 @@ void Xxh32StripesPortable(std::uint32_t lanes[4], const std::uint8_t* p, std::si
 
 namespace {
 
-// Four serial multiply chains: vector multiplies are slower than four
-// scalar ones side by side, so the portable rounds are the fastest.
+// Four serial multiply chains: one vector of four lanes waits on its
+// multiplies longer than four scalar chains side by side do.
 using Xxh32Stripes = void (*)(std::uint32_t*, const std::uint8_t*, std::size_t);
 constexpr Kernel<Xxh32Stripes> kKernels[] = {{"portable", Xxh32StripesPortable, Always}};
 KernelSlot<Xxh32Stripes, std::size(kKernels)> kernels(kKernels);
 
-void LoadLanes(std::uint32_t lanes[4], const Xxh32Context* ctx) {
-    for (int i = 0; i < 4; ++i) lanes[i] = LoadLe32(ctx->lanes + 4 * i);
-}
-
-void StoreLanes(Xxh32Context* ctx, const std::uint32_t lanes[4]) {
-    for (int i = 0; i < 4; ++i) detail::StoreLe32(ctx->lanes + 4 * i, lanes[i]);
-}
+// XXH32 as the shared buffering sees it: stripes are its blocks.
+struct Xxh32 {
+    using Context = Xxh32Context;
+    using Word = std::uint32_t;
+    static auto& Kernels() { return kernels; }
+};
 
 }  // namespace
 
 KernelChoice* Xxh32Kernels() { return &kernels; }
 
-void Xxh32Init(Xxh32Context* ctx) {
-    StoreLanes(ctx, kInitialLanes);
-    std::memset(ctx->buffer, 0, sizeof ctx->buffer);
-    std::memset(ctx->count, 0, sizeof ctx->count);
-}
+void Xxh32Init(Xxh32Context* ctx) { detail::BlockInit<Xxh32>(ctx, kInitialLanes); }
 
 void Xxh32Update(Xxh32Context* ctx, const void* data, std::uint32_t length) {
-    if (length == 0) return;
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    const std::uint64_t total = LoadLe64(ctx->count);
-    std::size_t held = std::size_t(total % kStripe);
-    detail::StoreLe64(ctx->count, total + length);
-    if (held + length < kStripe) {
-        std::memcpy(ctx->buffer + held, p, length);
-        return;
-    }
-    const Xxh32Stripes run = kernels.Get();
-    std::uint32_t lanes[4];
-    LoadLanes(lanes, ctx);
-    if (held > 0) {
-        const std::size_t fill = kStripe - held;
-        std::memcpy(ctx->buffer + held, p, fill);
-        run(lanes, ctx->buffer, 1);
-        p += fill;
-        length -= std::uint32_t(fill);
-    }
-    const std::size_t stripes = length / kStripe;
-    run(lanes, p, stripes);
-    StoreLanes(ctx, lanes);
-    std::memcpy(ctx->buffer, p + stripes * kStripe, length % kStripe);
+    detail::BlockUpdate<Xxh32>(ctx, data, length);
 }
 
 void Xxh32Final(Xxh32Context* ctx, std::uint8_t digest[4]) {
     std::uint32_t lanes[4];
-    LoadLanes(lanes, ctx);
-    const std::uint64_t total = LoadLe64(ctx->count);
+    std::memcpy(lanes, ctx->state, sizeof lanes);
+    const std::uint64_t total = detail::LoadLe64(ctx->count);
     detail::StoreBe32(digest, Finish(lanes, total, ctx->buffer, std::size_t(total % kStripe)));
     Xxh32Init(ctx);
 }

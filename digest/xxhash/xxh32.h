@@ -11,8 +11,9 @@
 
 namespace digest {
 
+// The record core/block_hash.h buffers: 16-byte stripes are its blocks.
 struct Xxh32Context {
-    std::uint8_t lanes[16];   // the four lane accumulators, little-endian
+    std::uint8_t state[16];   // the four lane accumulators, native byte order
     std::uint8_t buffer[16];  // an incomplete stripe, from its start
     std::uint8_t count[8];    // bytes absorbed since Init, modulo 2^64, little-endian
 };

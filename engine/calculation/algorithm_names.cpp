@@ -1,6 +1,7 @@
 #include "algorithm_names.h"
 
 #include "blake2b_lengths.h"
+#include "engine/files/paths.h"
 
 namespace engine {
 
@@ -50,8 +51,8 @@ const digest::AlgorithmDescription* FindByTag(std::string_view tag) {
 }
 
 const digest::AlgorithmDescription* FromChecksumFileName(std::string_view path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    const std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    // Either separator: a list's name says the same on every system.
+    const std::string_view base = FileNameOf(path, PathSystem::Windows);
     const std::size_t dot = base.find_last_of('.');
     std::string_view word = base;
     if (dot != std::string_view::npos) {

@@ -58,6 +58,13 @@ std::string_view UnwritableName(std::string_view name) {
     return {};
 }
 
+bool RefusesName(std::string_view name, std::string* refusal) {
+    const std::string_view problem = UnwritableName(name);
+    if (problem.empty()) return false;
+    *refusal = std::string(problem);
+    return true;
+}
+
 char LineEndOf(LineStyle style) { return style.end == LineEnd::Nul ? '\0' : '\n'; }
 
 }  // namespace engine

@@ -18,6 +18,8 @@ bool UnescapeName(std::string_view name, std::string* out);
 // A line a name in this style cannot stand in at all: empty, or holding a
 // NUL. The reason, or empty when it can.
 std::string_view UnwritableName(std::string_view name);
+// True, with the reason in `refusal`, for a name no line can hold.
+bool RefusesName(std::string_view name, std::string* refusal);
 // The character that ends each line.
 char LineEndOf(LineStyle style);
 

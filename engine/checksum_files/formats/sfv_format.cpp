@@ -36,7 +36,8 @@ bool Writes(const digest::AlgorithmDescription&, LineForm form) { return form ==
 // Why an .sfv line cannot hold `name` so that it reads back the same, or
 // nothing when it can.
 std::string_view SfvRefusal(std::string_view name) {
-    if (!UnwritableName(name).empty()) return UnwritableName(name);
+    const std::string_view unwritable = UnwritableName(name);
+    if (!unwritable.empty()) return unwritable;
     if (name.front() == ';') {
         return "an .sfv line cannot hold a name that starts with ';', which makes it a comment";
     }

@@ -37,11 +37,7 @@ bool Writes(const digest::AlgorithmDescription& algorithm, LineForm form) {
 }
 
 bool Write(const LineToWrite& entry, LineStyle style, std::string* line, std::string* refusal) {
-    const std::string_view problem = UnwritableName(entry.name);
-    if (!problem.empty()) {
-        *refusal = problem;
-        return false;
-    }
+    if (RefusesName(entry.name, refusal)) return false;
     const std::string tag = (entry.hmac ? "HMAC-" : "") + std::string(entry.algorithm->tag);
     *line = TaggedLine(tag, entry.name, entry.hex, style);
     return true;

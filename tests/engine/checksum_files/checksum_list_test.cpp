@@ -70,6 +70,34 @@ ListRules NulEnded() {
     return rules;
 }
 
+// The list reads as the case says: its entries, and its bad lines with the
+// start of their problem.
+void ExpectList(const ListCase& c) {
+    SCOPED_TRACE(c.what);
+    const engine::ChecksumList list = engine::ReadChecksumList(c.content, c.listName, c.rules);
+    ASSERT_EQ(list.entries.size(), c.entries.size());
+    for (std::size_t i = 0; i < c.entries.size(); ++i) {
+        const engine::ListEntry& got = list.entries[i];
+        const Entry& want = c.entries[i];
+        EXPECT_EQ(got.line, want.line) << i;
+        EXPECT_EQ(got.name, want.name) << i;
+        EXPECT_EQ(got.algorithm, want.algorithm)
+            << i << ": " << (got.algorithm ? got.algorithm->name : "null");
+        EXPECT_EQ(got.hmac, want.hmac) << i;
+        EXPECT_EQ(got.hex, want.hex) << i;
+    }
+    ASSERT_EQ(list.badLines.size(), c.bad.size());
+    for (std::size_t i = 0; i < c.bad.size(); ++i) {
+        EXPECT_EQ(list.badLines[i].line, c.bad[i].line) << i;
+        if (c.bad[i].problemStart.empty()) {
+            EXPECT_EQ(list.badLines[i].problem, "") << i;
+        } else {
+            EXPECT_EQ(list.badLines[i].problem.rfind(c.bad[i].problemStart, 0), 0u)
+                << i << ": " << list.badLines[i].problem;
+        }
+    }
+}
+
 const std::string kSha256 = Hex(64, 'b');
 const std::string kCrcUpper = "0BADC0DE";
 
@@ -194,31 +222,7 @@ TEST(ChecksumList, ReadsEveryKindOfList) {
           {2, "c", &digest::Sha256Algorithm, false, kSha256}},
          {}},
     };
-    for (const ListCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const engine::ChecksumList list = engine::ReadChecksumList(c.content, c.listName, c.rules);
-        ASSERT_EQ(list.entries.size(), c.entries.size());
-        for (std::size_t i = 0; i < c.entries.size(); ++i) {
-            const engine::ListEntry& got = list.entries[i];
-            const Entry& want = c.entries[i];
-            EXPECT_EQ(got.line, want.line) << i;
-            EXPECT_EQ(got.name, want.name) << i;
-            EXPECT_EQ(got.algorithm, want.algorithm)
-                << i << ": " << (got.algorithm ? got.algorithm->name : "null");
-            EXPECT_EQ(got.hmac, want.hmac) << i;
-            EXPECT_EQ(got.hex, want.hex) << i;
-        }
-        ASSERT_EQ(list.badLines.size(), c.bad.size());
-        for (std::size_t i = 0; i < c.bad.size(); ++i) {
-            EXPECT_EQ(list.badLines[i].line, c.bad[i].line) << i;
-            if (c.bad[i].problemStart.empty()) {
-                EXPECT_EQ(list.badLines[i].problem, "") << i;
-            } else {
-                EXPECT_EQ(list.badLines[i].problem.rfind(c.bad[i].problemStart, 0), 0u)
-                    << i << ": " << list.badLines[i].problem;
-            }
-        }
-    }
+    for (const ListCase& c : cases) ExpectList(c);
 }
 
 TEST(ChecksumList, TellsTheAlgorithmItsNameStandsFor) {
@@ -361,8 +365,7 @@ TEST(ChecksumList, ReadsThePeersForms) {
           {2, "b", &digest::Blake2sAlgorithm, false, Hex(64)}},
          {}},
         {"cksum -a blake2b -l 256 and -l 8, b2sum --tag",
-         "BLAKE2b-256 (a) = " + b256 + "\nBLAKE2b-8 (b) = 2b\nBLAKE2b-512 (c) = " + Hex(128) +
-             "\n",
+         "BLAKE2b-256 (a) = " + b256 + "\nBLAKE2b-8 (b) = 2b\nBLAKE2b-512 (c) = " + Hex(128) + "\n",
          "CHECKSUMS",
          ListRules(),
          {{1, "a", engine::Blake2bOfLength(32), false, b256},
@@ -376,7 +379,9 @@ TEST(ChecksumList, ReadsThePeersForms) {
          {{1, "a", engine::Blake2bOfLength(32), false, b256},
           {2, "b", &digest::Blake2bAlgorithm, false, Hex(128)}},
          {}},
-        {"-a blake2b takes any length of it", b256 + "  a\n", "",
+        {"-a blake2b takes any length of it",
+         b256 + "  a\n",
+         "",
          WithAlgorithms({&digest::Blake2bAlgorithm}),
          {{1, "a", engine::Blake2bOfLength(32), false, b256}},
          {}},
@@ -389,7 +394,10 @@ TEST(ChecksumList, ReadsThePeersForms) {
           {2, "b", &digest::Xxh64Algorithm, false, "7766554433221100"},
           {3, "c\\d", &digest::Xxh3_64Algorithm, false, Hex(16)}},
          {}},
-        {"xxhsum -H0 in a list named for XXH32", Hex(8) + "  a\n", "files.xxh32", ListRules(),
+        {"xxhsum -H0 in a list named for XXH32",
+         Hex(8) + "  a\n",
+         "files.xxh32",
+         ListRules(),
          {{1, "a", &digest::Xxh32Algorithm, false, Hex(8)}},
          {}},
         {"algorithms the program lacks, and lengths BLAKE2b has not",
@@ -407,24 +415,7 @@ TEST(ChecksumList, ReadsThePeersForms) {
          {{2, "a", &digest::Sha256Algorithm, false, Hex(64)}},
          {}},
     };
-    for (const ListCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const engine::ChecksumList list = engine::ReadChecksumList(c.content, c.listName, c.rules);
-        ASSERT_EQ(list.entries.size(), c.entries.size());
-        for (std::size_t i = 0; i < c.entries.size(); ++i) {
-            const engine::ListEntry& got = list.entries[i];
-            EXPECT_EQ(got.line, c.entries[i].line) << i;
-            EXPECT_EQ(got.name, c.entries[i].name) << i;
-            EXPECT_EQ(got.algorithm, c.entries[i].algorithm)
-                << i << ": " << (got.algorithm ? got.algorithm->name : "null");
-            EXPECT_EQ(got.hex, c.entries[i].hex) << i;
-        }
-        ASSERT_EQ(list.badLines.size(), c.bad.size());
-        for (std::size_t i = 0; i < c.bad.size(); ++i) {
-            EXPECT_EQ(list.badLines[i].line, c.bad[i].line) << i;
-            EXPECT_EQ(list.badLines[i].problem, c.bad[i].problemStart) << i;
-        }
-    }
+    for (const ListCase& c : cases) ExpectList(c);
     const engine::ChecksumList sm3 = engine::ReadChecksumList("SM3 (a) = " + Hex(64), "");
     ASSERT_EQ(sm3.badLines.size(), 1u);
     EXPECT_EQ(sm3.badLines[0].kind, engine::LineProblem::UnsupportedAlgorithm);
@@ -487,8 +478,8 @@ TEST(ChecksumList, LinesThatAreNotUtf8) {
 // before the next piece is asked for, a byte-order mark cut in two, and a line
 // too long for any list dropped without holding it.
 TEST(ChecksumList, ReadsAListAsItsBytesCome) {
-    const std::string list = "\xEF\xBB\xBF" + Hex(64) + "  a\r\n" + std::string((1 << 20) + 100, 'x') +
-                             "\n" + Hex(32) + "  b";
+    const std::string list = "\xEF\xBB\xBF" + Hex(64) + "  a\r\n" +
+                             std::string((1 << 20) + 100, 'x') + "\n" + Hex(32) + "  b";
     for (std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(7), std::size_t(65536)}) {
         SCOPED_TRACE(piece);
         std::size_t given = 0;

@@ -2,7 +2,6 @@
 // (which ones, in which order, which entries count) and from lines on the
 // clipboard that name it.
 #include "engine/checksum_files/expected_digests.h"
-#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "temp_folder.h"
 
 #ifdef _WIN32
 #include <windows.h>

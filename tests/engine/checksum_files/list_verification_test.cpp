@@ -16,8 +16,8 @@
 #endif
 
 #include "engine/calculation/hasher.h"
-#include "engine/checksum_files/list_verification.h"
 #include "engine/calculation/parallel_pass.h"
+#include "engine/checksum_files/list_verification.h"
 #include "temp_folder.h"
 
 namespace {
@@ -233,8 +233,12 @@ TEST_F(ListVerificationTest, NetworkAndDeviceNamesAreNeverTouched) {
     Write("good.txt", "abc");
     const std::string sha = DigestOf(digest::Sha256Algorithm, "abc");
     const char* const refusedNames[] = {
-        "\\\\127.0.0.1\\share\\x", "\\\\?\\UNC\\127.0.0.1\\share\\x", "\\\\.\\pipe\\x",
-        "C:x",                 "good.txt:stream",                  "COM1",
+        "\\\\127.0.0.1\\share\\x",
+        "\\\\?\\UNC\\127.0.0.1\\share\\x",
+        "\\\\.\\pipe\\x",
+        "C:x",
+        "good.txt:stream",
+        "COM1",
         "\\x.iso",
     };
     for (const char* name : refusedNames) Add(name, digest::Sha256Algorithm, sha);
