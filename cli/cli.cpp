@@ -110,7 +110,7 @@ int List() {
     for (const engine::AlgorithmAlias& alias : engine::NameAliases) {
         text += std::string(" ") + alias.name + " (" + alias.algorithm->commandName + ")";
     }
-    text += "\n";
+    text += " blake2b-8 ... blake2b-504 (blake2b with a digest of that many bits)\n";
     Print(text);
     return kExitSuccess;
 }
