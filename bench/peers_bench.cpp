@@ -209,6 +209,8 @@ void RegisterPeers() {
              [](const std::uint8_t* p, std::size_t size) { return XXH3_128bits(p, size).low64; });
     Register("libxxhash", "XXH64",
              [](const std::uint8_t* p, std::size_t size) { return XXH64(p, size, 0); });
+    Register("libxxhash", "XXH32",
+             [](const std::uint8_t* p, std::size_t size) { return XXH32(p, size, 0); });
 #endif
 #if QUANDREL_HAVE_LIBB2
     Register("libb2", "BLAKE2b-512", [](const std::uint8_t* p, std::size_t size) {

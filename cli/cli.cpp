@@ -16,7 +16,7 @@ namespace cli {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: quandrel-cli [-a NAMES] [-b|-t|--tag] [-z] [-r] [FILE]...\n"
+    "Usage: quandrel-cli [-a NAMES] [-b|-t|--tag] [-z] [-r [-L]] [FILE]...\n"
     "  or:  quandrel-cli [-a NAMES] [--tag] [-z] --string STRING | --hex HEXDIGITS\n"
     "  or:  quandrel-cli -c [-z] [--quiet] [--status] [--ignore-missing] [--strict] [-a NAME]"
     " [CHECKSUM-FILE]...\n"
@@ -32,6 +32,7 @@ constexpr const char* kUsage =
     "                         as they are; with --check, read NUL-terminated lines\n"
     "  -r, --recursive        digest the regular files in directories and their\n"
     "                         subdirectories (see below)\n"
+    "  -L, --follow-links     with -r, follow links to directories outside them too\n"
     "      --string=STRING    digest the bytes of STRING (UTF-8)\n"
     "      --hex=HEXDIGITS    digest the bytes the hex digits stand for (spaces ignored)\n"
     "      --hmac=KEY         HMAC with the bytes of KEY as key\n"
@@ -51,14 +52,26 @@ constexpr const char* kUsage =
     "Checking reads 'HEX  NAME' and 'HEX *NAME' lines, tagged lines of any algorithm\n"
     "('HMAC-TAG (NAME) = HEX' with --hmac or --hmac-hex) and, from x.sfv files,\n"
     "'NAME CRC32' lines. Tags are those of --tag, also written by coreutils' cksum -a\n"
-    "and b2sum --tag and by xxhsum, and those of OpenSSL 3 (SHA2-256, SHA2-512/256,\n"
-    "BLAKE2B-512, ...). For untagged lines the algorithm is the one -a names, else\n"
-    "the one the checksum file's name gives (x.md5, x.sha256, SHA256SUMS, md5sum.txt,\n"
-    "x.sha3-256, x.b2, B3SUMS, x.xxh64, ...: any name or alias of --list), else the\n"
-    "one the digest's length usually stands for: 32 hex digits md5, 40 sha1, 56\n"
-    "sha224, 64 sha256, 96 sha384, 128 sha512, 8 crc32. So the lists of b3sum (64\n"
-    "digits) and b2sum (128) need their name (x.b3, x.blake3, x.b2, x.blake2b) or -a;\n"
-    "so do the GNU lines of xxhsum -H1 and -H2 (x.xxh64, x.xxh128).\n"
+    "and b2sum --tag and by xxhsum, those of OpenSSL 3 (SHA2-256, SHA2-512/256,\n"
+    "BLAKE2B-512, RIPEMD-160, ...), BLAKE2b-N of cksum -a blake2b -l N and b2sum -l N\n"
+    "(BLAKE2b with an N-bit digest), xxhsum's little-endian ones (XXH64_LE, ...) and\n"
+    "its 'XXH3_HEX  NAME' lines. A tag of an algorithm this program lacks is reported\n"
+    "as 'unsupported algorithm TAG'. For untagged lines the algorithm is the one -a\n"
+    "names, else the one the checksum file's name gives (x.md5, x.sha256, SHA256SUMS,\n"
+    "md5sum.txt, x.sha3-256, x.b2, B3SUMS, x.xxh32, ...: any name or alias of --list;\n"
+    "B2SUMS and x.b2 take b2sum -l's shorter digests too), else the one the digest's\n"
+    "length usually stands for: 32 hex digits md5, 40 sha1, 56 sha224, 64 sha256, 96\n"
+    "sha384, 128 sha512, 8 crc32. So the lists of b3sum (64 digits) and b2sum (128)\n"
+    "need their name (x.b3, x.blake3, x.b2, x.blake2b) or -a; so do the GNU lines of\n"
+    "xxhsum -H0, -H1 and -H2 (x.xxh32, x.xxh64, x.xxh128).\n"
+    "Lists may be UTF-8 or, by their byte-order mark, UTF-16 (as Windows PowerShell 5\n"
+    "writes them); on Windows a line that is not UTF-8 is read in the ANSI code page.\n"
+    "Each line is checked as it is read, so results come while a list is still being\n"
+    "written to a pipe; lines naming one file one after another read it once.\n"
+    "On Windows, a listed name that leads to another computer (\\\\server\\share),\n"
+    "a device (\\\\.\\, \\\\?\\, CON, NUL, COM1, ...), a file's data stream (NAME:STREAM)\n"
+    "or the current folder of a drive (C:NAME, \\NAME) is not opened: its line fails\n"
+    "with the reason, unless the list itself lies on that share.\n"
     "\n"
     "ed2k cuts the data into chunks of 9,728,000 bytes and gives the MD4 of their MD4s\n"
     "(the plain MD4 for data of one chunk or less). Data of an exact multiple of\n"
@@ -67,12 +80,16 @@ constexpr const char* kUsage =
     "\n"
     "Names are written as coreutils writes them: a name holding a backslash or a line\n"
     "break is escaped, and its line starts with a backslash. The Windows build writes\n"
-    "names as given, escaping only names that hold a line break.\n"
+    "names as given, escaping only names that hold a line break. One xxh3 digest is\n"
+    "written 'XXH3 (NAME) = HEX', as xxhsum -H3 writes it (its GNU line would read as\n"
+    "XXH64 there); a BLAKE2b of another length than 512 bits as cksum writes it.\n"
     "\n"
     "With -r, files are taken in name order; FIFOs, sockets and devices are reported\n"
-    "and skipped, links to directories are followed, but not back into a directory\n"
-    "above them nor into one already walked (reported too). Neither counts as a\n"
-    "failure. A FIFO named as FILE is read.\n"
+    "and skipped, and so is a directory that cannot be listed (a failure). Links to\n"
+    "directories inside the tree are followed, but not back into a directory above\n"
+    "them nor into one already walked; links leading out of the tree are reported\n"
+    "and not followed unless -L is given (as find -L). Only an unlistable directory\n"
+    "counts as a failure. A FIFO named as FILE is read.\n"
     "On Windows, names below a directory use the separator it was typed with (\\ if\n"
     "none), and * and ? in the last name of a FILE are expanded (also after --), in\n"
     "name order whatever the letter case; a pattern that matches nothing is reported.\n"
@@ -93,7 +110,7 @@ int List() {
     for (const engine::AlgorithmAlias& alias : engine::NameAliases) {
         text += std::string(" ") + alias.name + " (" + alias.algorithm->commandName + ")";
     }
-    text += "\n";
+    text += " blake2b-8 ... blake2b-504 (blake2b with a digest of that many bits)\n";
     Print(text);
     return kExitSuccess;
 }

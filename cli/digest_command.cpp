@@ -1,11 +1,12 @@
 // Digesting files, standard input, a text or hex bytes, and printing one line
 // per input (or per algorithm).
 #include "commands.h"
-#include "format.h"
 #include "engine/calculation/digest_stream.h"
-#include "engine/files/folders.h"
 #include "engine/calculation/parallel_pass.h"
+#include "engine/checksum_files/formats/checksum_format.h"
+#include "engine/files/folders.h"
 #include "engine/files/tree_walk.h"
+#include "format.h"
 #include "messages.h"
 #include "ordered_work.h"
 #include "platform.h"
@@ -116,9 +117,14 @@ private:
         visitor.skipped = [this](const std::string& path, const std::string& reason) {
             work_.Add(nullptr, [path, reason] { ReportError(Quoted(path) + ": " + reason); });
         };
-        engine::WalkTree(directory, visitor);
+        engine::WalkTree(
+            directory, visitor,
+            options_.followLinks ? engine::FolderLinks::All : engine::FolderLinks::InsideTree);
     }
 
+    // One line per algorithm in the form the engine's formats give: GNU
+    // lines, or tagged ones for --tag and several algorithms; XXH3 as
+    // xxhsum -H3 writes it.
     void PrintResults(const std::string& name, const DigestSet& digests) {
         const bool tagged = options_.tag || options_.algorithms.size() > 1;
         const engine::LineStyle style{
@@ -126,13 +132,17 @@ private:
         std::string lines;
         for (std::size_t i = 0; i < digests.size(); ++i) {
             const std::string hex = engine::HexDigest(*digests[i]);
-            if (!tagged) {
-                lines += engine::GnuLine(hex, name, options_.binary.value_or(false), style);
-                continue;
+            engine::LineToWrite entry{options_.algorithms[i], name, hex};
+            entry.hmac = options_.hmacKey.has_value();
+            entry.binary = options_.binary.value_or(false);
+            std::string line, refusal;
+            if (!engine::WriteChecksumLine(
+                    entry, tagged ? engine::LineForm::Tagged : engine::LineForm::Plain, style,
+                    &line, &refusal)) {
+                FailNow(name, refusal);
+                return;
             }
-            std::string tag = options_.algorithms[i]->tag;
-            if (options_.hmacKey) tag = "HMAC-" + tag;
-            lines += engine::TaggedLine(tag, name, hex, style);
+            lines += line;
         }
         Print(lines);
     }
@@ -191,11 +201,11 @@ bool DigestInput(engine::FileReader& input, std::string_view name, const DigestS
     std::vector<engine::Hasher*> hashers;
     for (const auto& digest : digests) hashers.push_back(digest.get());
     progress.Start(name, input.HasSize() ? std::int64_t(input.Size()) : -1);
-    const int status = engine::DigestStream(input, hashers, [&progress](std::uint64_t done,
-                                                                         std::uint64_t) {
-        progress.Reached(std::int64_t(done));
-        return true;
-    });
+    const int status =
+        engine::DigestStream(input, hashers, [&progress](std::uint64_t done, std::uint64_t) {
+            progress.Reached(std::int64_t(done));
+            return true;
+        });
     progress.Finish();
     return status == engine::StatusSuccess;
 }

@@ -14,6 +14,7 @@ enum class Key {
     Algorithm,
     Tag,
     Recursive,
+    FollowLinks,
     Binary,
     Text,
     Zero,
@@ -43,6 +44,7 @@ constexpr OptionDefinition kOptions[] = {
     {"algorithm", 'a', true, Key::Algorithm},
     {"tag", 0, false, Key::Tag},
     {"recursive", 'r', false, Key::Recursive},
+    {"follow-links", 'L', false, Key::FollowLinks},
     {"binary", 'b', false, Key::Binary},
     {"text", 't', false, Key::Text},
     {"zero", 'z', false, Key::Zero},
@@ -99,6 +101,9 @@ public:
                 return true;
             case Key::Recursive:
                 options_.recursive = true;
+                return true;
+            case Key::FollowLinks:
+                options_.followLinks = true;
                 return true;
             case Key::Binary:
                 options_.binary = true;
@@ -207,12 +212,17 @@ bool CheckCombination(Options* options, std::string* error) {
             }
         }
     }
-    if (checking && (options->tag || hasData || options->recursive)) {
+    if (checking && (options->tag || hasData || options->recursive || options->followLinks)) {
         *error = std::string("the ") +
-                 (options->tag         ? "--tag"
-                  : options->recursive ? "--recursive"
-                                       : "--string/--hex") +
+                 (options->tag           ? "--tag"
+                  : options->recursive   ? "--recursive"
+                  : options->followLinks ? "--follow-links"
+                                         : "--string/--hex") +
                  " option is meaningless when verifying checksums";
+        return false;
+    }
+    if (options->followLinks && !options->recursive) {
+        *error = "the --follow-links option is meaningful only with --recursive";
         return false;
     }
     if (checking && options->binary.has_value()) {

@@ -20,6 +20,7 @@ struct Options {
     std::vector<const digest::AlgorithmDescription*> algorithms;
     bool tag = false;
     bool recursive = false;
+    bool followLinks = false;                      // -L: -r follows every link to a folder
     std::optional<bool> binary;                    // -b (true) or -t (false), the last given
     bool zero = false;                             // -z: NUL-terminated lines
     std::optional<std::string> string;             // --string

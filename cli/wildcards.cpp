@@ -1,5 +1,7 @@
 #include "wildcards.h"
 
+#include "engine/files/paths.h"
+
 namespace cli {
 
 namespace {
@@ -58,9 +60,7 @@ bool MatchesWildcards(std::string_view pattern, std::string_view name) {
 }
 
 std::size_t WindowsNameStart(std::string_view path) {
-    const std::size_t separator = path.find_last_of("\\/");
-    if (separator != std::string_view::npos) return separator + 1;
-    return path.size() >= 2 && path[1] == ':' ? 2 : 0;
+    return engine::FileNameStart(path, engine::PathSystem::Windows);
 }
 
 }  // namespace cli

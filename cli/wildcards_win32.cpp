@@ -7,23 +7,12 @@
 #include <utility>
 
 #include "engine/files/folders.h"
-#include "engine/files/text_encoding.h"
 #include "platform.h"
 #include "wildcards.h"
 
 namespace cli {
 
-using engine::Utf8FromWide;
-using engine::WideFromUtf8;
-
 namespace {
-
-// Names compare case-insensitively as the file system does: in upper case.
-std::wstring UpperCase(const std::string& text) {
-    std::wstring wide = WideFromUtf8(text);
-    if (!wide.empty()) CharUpperBuffW(&wide[0], DWORD(wide.size()));
-    return wide;
-}
 
 // The "\\?\" of long paths is no wildcard.
 bool FolderHasWildcards(std::string_view folder) {
@@ -41,13 +30,12 @@ std::vector<std::string> Matches(const std::string& operand, std::size_t nameSta
         !ListDirectory(folder.empty() ? "." : folder, &entries, &reason)) {
         return {};
     }
-    const std::string pattern = Utf8FromWide(UpperCase(operand.substr(nameStart)));
-    std::vector<std::pair<std::wstring, std::string>> found;  // sort key, name
+    // Names compare without regard to letter case, as the file system does.
+    const std::string pattern = engine::FoldedName(operand.substr(nameStart));
+    std::vector<std::pair<std::string, std::string>> found;  // sort key, name
     for (const engine::DirectoryEntry& entry : entries) {
-        std::wstring key = UpperCase(entry.name);
-        if (MatchesWildcards(pattern, Utf8FromWide(key))) {
-            found.emplace_back(std::move(key), folder + entry.name);
-        }
+        std::string key = engine::FoldedName(entry.name);
+        if (MatchesWildcards(pattern, key)) found.emplace_back(std::move(key), folder + entry.name);
     }
     std::sort(found.begin(), found.end());
     std::vector<std::string> names;

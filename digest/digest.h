@@ -36,6 +36,7 @@
 #include "digest/tiger/tiger_tree.h"
 #include "digest/legacy/whirlpool.h"
 #include "digest/xxhash/xxh3.h"
+#include "digest/xxhash/xxh32.h"
 #include "digest/xxhash/xxh64.h"
 
 namespace digest {
@@ -56,7 +57,7 @@ inline constexpr const AlgorithmDescription* ComputedAlgorithms[] = {
     &Sha3_256Algorithm,     &Sha3_384Algorithm,     &Sha3_512Algorithm,     &Shake128Algorithm,
     &Shake256Algorithm,     &Blake2bAlgorithm,      &Blake2sAlgorithm,      &Blake3Algorithm,
     &Xxh3_64Algorithm,      &Xxh128Algorithm,       &Xxh64Algorithm,        &Crc32cAlgorithm,
-    &Crc64Algorithm,
+    &Crc64Algorithm,        &Xxh32Algorithm,
 };
 
 // Row numbers of the algorithms the library computes.
@@ -98,6 +99,7 @@ constexpr AlgorithmId Xxh128 = Xxh128Algorithm.row;
 constexpr AlgorithmId Xxh64 = Xxh64Algorithm.row;
 constexpr AlgorithmId Crc32c = Crc32cAlgorithm.row;
 constexpr AlgorithmId Crc64 = Crc64Algorithm.row;
+constexpr AlgorithmId Xxh32 = Xxh32Algorithm.row;
 // HAVAL with 3, 4 or 5 passes and a digest of 16, 20, 24, 28 or 32 bytes.
 constexpr AlgorithmId Haval(std::uint32_t passes, std::uint32_t digestSize) {
     return detail::HavalRow(passes, digestSize);

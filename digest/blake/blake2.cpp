@@ -108,11 +108,11 @@ std::size_t Buffered(typename V::Count count) {
 }
 
 template <class V>
-void Initialise(typename V::Context* ctx) {
+void Initialise(typename V::Context* ctx, std::size_t digestLength = V::kDigest) {
     // Parameter block: digest length, no key, fan-out 1, depth 1.
     typename V::Word h[8];
     std::memcpy(h, V::Iv(), sizeof h);
-    h[0] ^= 0x01010000 ^ typename V::Word(V::kDigest);
+    h[0] ^= 0x01010000 ^ typename V::Word(digestLength);
     for (int i = 0; i < 8; ++i) V::Store(ctx->state + sizeof h[0] * i, h[i]);
     std::memset(ctx->count, 0, sizeof ctx->count);
 }
@@ -153,15 +153,17 @@ void Absorb(typename V::Context* ctx, const void* data, std::size_t length) {
 }
 
 template <class V>
-void Finish(typename V::Context* ctx, std::uint8_t* digest) {
+void Finish(typename V::Context* ctx, std::uint8_t* digest, std::size_t digestLength = V::kDigest) {
     const typename V::Count count = V::LoadCount(ctx);
     const std::size_t used = Buffered<V>(count);
     std::memset(ctx->buffer + used, 0, V::kBlock - used);
     typename V::Word h[8];
     for (int i = 0; i < 8; ++i) h[i] = V::Load(ctx->state + sizeof h[0] * i);
     V::Compress(h, ctx->buffer, 1, count, true);
-    for (int i = 0; i < 8; ++i) V::Store(digest + sizeof h[0] * i, h[i]);
-    Initialise<V>(ctx);
+    std::uint8_t full[V::kDigest];
+    for (int i = 0; i < 8; ++i) V::Store(full + sizeof h[0] * i, h[i]);
+    std::memcpy(digest, full, digestLength);
+    Initialise<V>(ctx, digestLength);
 }
 
 }  // namespace
@@ -179,6 +181,13 @@ void Blake2bCalculate(std::uint8_t digest[64], const void* data, std::uint32_t l
     Blake2bInit(&ctx);
     Blake2bUpdate(&ctx, data, length);
     Blake2bFinal(&ctx, digest);
+}
+
+void Blake2bInitLength(Blake2bContext* ctx, std::uint32_t digestLength) {
+    Initialise<Blake2b>(ctx, digestLength);
+}
+void Blake2bFinalLength(Blake2bContext* ctx, std::uint8_t* digest, std::uint32_t digestLength) {
+    Finish<Blake2b>(ctx, digest, digestLength);
 }
 
 void Blake2sInit(Blake2sContext* ctx) { Initialise<Blake2s>(ctx); }

@@ -40,6 +40,13 @@ void Blake2bFinal(Blake2bContext* ctx, std::uint8_t digest[64]);
 void Blake2bCalculate(std::uint8_t digest[64], const void* data, std::uint32_t length);
 KernelChoice* Blake2bKernels();
 
+// BLAKE2b with a digest of `digestLength` bytes (1 to 64), as b2sum -l asks
+// for. The length is part of the parameter block the state starts from, so
+// a shorter digest is another function, not a cut 64-byte one. Update is
+// Blake2bUpdate; Final writes `digestLength` bytes and starts again with it.
+void Blake2bInitLength(Blake2bContext* ctx, std::uint32_t digestLength);
+void Blake2bFinalLength(Blake2bContext* ctx, std::uint8_t* digest, std::uint32_t digestLength);
+
 void Blake2sInit(Blake2sContext* ctx);
 void Blake2sUpdate(Blake2sContext* ctx, const void* data, std::uint32_t length);
 void Blake2sFinal(Blake2sContext* ctx, std::uint8_t digest[32]);

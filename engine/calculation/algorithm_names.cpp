@@ -1,5 +1,8 @@
 #include "algorithm_names.h"
 
+#include "blake2b_lengths.h"
+#include "engine/files/paths.h"
+
 namespace engine {
 
 namespace {
@@ -28,6 +31,9 @@ const digest::AlgorithmDescription* FindByName(std::string_view commandName) {
     for (const AlgorithmAlias& alias : NameAliases) {
         if (EqualsIgnoringCase(alias.name, commandName)) return alias.algorithm;
     }
+    for (const digest::AlgorithmDescription& algorithm : Blake2bLengthAlgorithms) {
+        if (EqualsIgnoringCase(algorithm.commandName, commandName)) return &algorithm;
+    }
     return nullptr;
 }
 
@@ -38,12 +44,15 @@ const digest::AlgorithmDescription* FindByTag(std::string_view tag) {
     for (const AlgorithmAlias& alias : TagAliases) {
         if (EqualsIgnoringCase(alias.name, tag)) return alias.algorithm;
     }
+    for (const digest::AlgorithmDescription& algorithm : Blake2bLengthAlgorithms) {
+        if (EqualsIgnoringCase(algorithm.tag, tag)) return &algorithm;
+    }
     return nullptr;
 }
 
 const digest::AlgorithmDescription* FromChecksumFileName(std::string_view path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    const std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    // Either separator: a list's name says the same on every system.
+    const std::string_view base = FileNameOf(path, PathSystem::Windows);
     const std::size_t dot = base.find_last_of('.');
     std::string_view word = base;
     if (dot != std::string_view::npos) {

@@ -55,8 +55,9 @@ inline constexpr AlgorithmAlias NameAliases[] = {
     {"sha512/224", &digest::Sha512t224Algorithm},
     {"sha512/256", &digest::Sha512t256Algorithm},
 };
-// Tags OpenSSL 3's "openssl dgst" writes ("SHA2-512/256(NAME)= HEX") where
-// they differ from ours; coreutils, b2sum and xxhsum write ours.
+// Tags OpenSSL 3's "openssl dgst" writes ("SHA2-512/256(NAME)= HEX",
+// "RIPEMD-160(NAME)= HEX") where they differ from ours; coreutils, b2sum and
+// xxhsum write ours.
 inline constexpr AlgorithmAlias TagAliases[] = {
     {"SHA2-224", &digest::Sha224Algorithm},
     {"SHA2-256", &digest::Sha256Algorithm},
@@ -68,10 +69,12 @@ inline constexpr AlgorithmAlias TagAliases[] = {
     {"BLAKE2S-256", &digest::Blake2sAlgorithm},
     {"SHAKE-128", &digest::Shake128Algorithm},
     {"SHAKE-256", &digest::Shake256Algorithm},
+    {"RIPEMD-160", &digest::Ripemd160Algorithm},
 };
 
 // Case-insensitive look-ups of a command name ("sha256") or a tag
-// ("SHA256"), aliases included; null when nothing matches.
+// ("SHA256"), aliases and the BLAKE2b lengths ("blake2b-256",
+// "BLAKE2b-256") included; null when nothing matches.
 const digest::AlgorithmDescription* FindByName(std::string_view commandName);
 const digest::AlgorithmDescription* FindByTag(std::string_view tag);
 

@@ -58,6 +58,10 @@ public:
     // Fills `buffer` with up to `capacity` bytes; fewer only at the end, even
     // from a pipe or a device. False on a read error (see Error()).
     bool Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* count);
+    // Reads what one call of the system gives, at least one byte but at the
+    // end (0 there): a pipe's bytes as soon as they come. False on a read
+    // error (see Error()).
+    bool ReadSome(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* count);
 
     // Whether windows of the file can be mapped: a regular file of at least
     // kMapAtLeast bytes, not on a network share (whose failures a mapping

@@ -142,3 +142,21 @@ bool FileReader::Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_
 }
 
 }  // namespace engine
+
+namespace engine {
+
+bool FileReader::ReadSome(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* count) {
+    while (true) {
+        const ssize_t n = read(fd_, buffer, capacity);
+        if (n >= 0) {
+            *count = std::uint32_t(n);
+            return true;
+        }
+        if (errno == EINTR) continue;
+        error_ = ErrorFrom(errno);
+        error_.status = StatusAccessDenied;
+        return false;
+    }
+}
+
+}  // namespace engine

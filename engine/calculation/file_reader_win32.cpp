@@ -4,6 +4,7 @@
 #include <string>
 
 #include "file_reader.h"
+#include "engine/files/system_paths.h"
 #include "engine/files/text_encoding.h"
 
 namespace engine {
@@ -78,7 +79,8 @@ int FileReader::Open(const char* path) {
 
 int FileReader::OpenUtf8(const char* path) {
     Close();
-    const std::wstring wide = WideFromUtf8(path);
+    // The long form for long paths.
+    const std::wstring wide = SystemPath(path);
     const HANDLE h = OpenForReading(wide.c_str());
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
@@ -167,6 +169,26 @@ bool FileReader::Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_
         total += read;
     }
     *count = total;
+    return true;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool FileReader::ReadSome(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* count) {
+    DWORD read = 0;
+    if (!ReadFile(handle_, buffer, capacity, &read, nullptr)) {
+        const DWORD code = GetLastError();
+        // A pipe ends when its writer has closed it.
+        if (code != ERROR_BROKEN_PIPE && code != ERROR_HANDLE_EOF) {
+            error_ = ErrorFrom(code);
+            if (error_.status == StatusNotFound) error_.status = StatusAccessDenied;
+            return false;
+        }
+        read = 0;
+    }
+    *count = read;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "blake2b_lengths.h"
 #include "digest/core/hmac.h"
 #include "hmac_hasher.h"
 #include "pieces.h"
@@ -49,6 +50,13 @@ void AlgorithmHasher::Update(const void* data, std::uint32_t length) {
 void AlgorithmHasher::Final(std::uint8_t* digest) { algorithm_.Final(context_.get(), digest); }
 
 void AlgorithmHasher::HexDigest(char* text) {
+    if (IsBlake2bLength(algorithm_)) {
+        // No row of its own: the digest's bytes in order.
+        std::uint8_t bytes[64];
+        Final(bytes);
+        digest::HexEncode(text, bytes, algorithm_.digestSize, 0);
+        return;
+    }
     // The table's hex form knows which digests print reversed.
     digest::AlgorithmTable[algorithm_.row].FinalHex(context_.get(), text, 0);
 }
@@ -72,7 +80,7 @@ void KeyHmacRecord(digest::HmacContext* record, const digest::AlgorithmDescripti
 }
 
 bool AcceptsHmac(const digest::AlgorithmDescription& algorithm) {
-    return digest::HmacContextSize(algorithm.row) != 0;
+    return !IsBlake2bLength(algorithm) && digest::HmacContextSize(algorithm.row) != 0;
 }
 
 std::unique_ptr<Hasher> MakeHasher(const digest::AlgorithmDescription& algorithm) {

@@ -1,13 +1,16 @@
-// Checksum lines, read and written: the GNU form of md5sum and sha256sum
-// ("HEX  NAME", "HEX *NAME"), the tagged form ("TAG (NAME) = HEX", also
-// "HMAC-TAG (NAME) = HEX") and the lines of .sfv files ("NAME CRC32").
-// Every front end that prints or checks digests goes through here.
+// Checksum lines, one at a time: what a line says, read through the formats
+// of formats/checksum_format.h (GNU lines "HEX  NAME", tagged lines "TAG
+// (NAME) = HEX", .sfv lines "NAME CRC32", xxhsum's forms), and the GNU and
+// tagged lines written plainly. Every front end that prints or checks
+// digests goes through here.
 #ifndef QUANDREL_ENGINE_CHECKSUM_LINE_H
 #define QUANDREL_ENGINE_CHECKSUM_LINE_H
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "digest/digest.h"
 
 namespace engine {
 
@@ -58,6 +61,10 @@ struct ChecksumLine {
     enum class Mark { None, Text, Binary };
 
     Kind kind = Kind::Malformed;
+    // The algorithm the line itself names: by its tag (null for a tag the
+    // program does not know), by its form (.sfv: CRC-32; "XXH3_HEX  NAME");
+    // null for a GNU line, which leaves it to the list.
+    const digest::AlgorithmDescription* algorithm = nullptr;
     std::string tag;    // tagged lines: as written, without an "HMAC-" prefix
     bool hmac = false;  // tagged lines: the tag had an "HMAC-" prefix
     std::string hex;    // lower case, an even number of digits
@@ -68,12 +75,16 @@ struct ChecksumLine {
 };
 
 // One line without its line end; for a Newline list a carriage return at
-// its end is dropped too (CRLF). A line holding a NUL is malformed.
+// its end is dropped too (CRLF). Empty lines and comments ('#'; ';' in .sfv
+// lists) are ignored, a comment even when it holds a NUL; any other line
+// holding a NUL is malformed.
 ChecksumLine ReadChecksumLine(std::string_view line, ListFormat format = ListFormat::Checksums,
                               LineEnd end = LineEnd::Newline);
 
-// The lines of a whole checksum list, in order, without their line ends; a
-// UTF-8 byte-order mark at its start (as Notepad saves) is skipped.
+// The lines of a whole checksum list, in order, without their line ends, as
+// UTF-8: a list in UTF-16 (by its byte-order mark) is decoded, a UTF-8
+// byte-order mark at its start (as Notepad saves) is skipped, and on Windows
+// a line that is not UTF-8 is read in the system's ANSI code page.
 class ChecksumListLines {
 public:
     ChecksumListLines(std::string_view content, LineEnd end);
@@ -83,7 +94,9 @@ public:
     std::size_t number() const { return number_; }
 
 private:
+    std::string decoded_;  // the list as UTF-8 when it came in UTF-16
     std::string_view rest_;
+    std::string line_;  // the current line when it had to be decoded
     char end_;
     std::size_t number_ = 0;
 };

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/calculation/algorithm_names.h"
 #include "checksum_line.h"
 #include "checksum_list.h"
+#include "engine/calculation/algorithm_names.h"
 #include "engine/files/folders.h"
+#include "engine/files/paths.h"
 
 namespace engine {
 
@@ -25,20 +26,16 @@ std::string UpperCase(std::string_view text) {
 // The path with every separator the system's own, so that "C:/x" and "C:\x"
 // compare alike.
 std::string WithOwnSeparators(std::string_view path) {
-    const std::string_view separators = PathSeparators();
     std::string out(path);
     for (char& c : out) {
-        if (separators.find(c) != std::string_view::npos) c = separators.front();
+        if (IsPathSeparator(c)) c = PathSeparators().front();
     }
     return out;
 }
 
 // A listed name without a leading "./" (or ".\" on Windows).
 std::string_view WithoutCurrentFolder(std::string_view name) {
-    if (name.size() > 2 && name[0] == '.' &&
-        PathSeparators().find(name[1]) != std::string_view::npos) {
-        name.remove_prefix(2);
-    }
+    if (name.size() > 2 && name[0] == '.' && IsPathSeparator(name[1])) name.remove_prefix(2);
     return name;
 }
 
@@ -120,8 +117,8 @@ void AddBareDigests(std::string_view content, const std::string& listName,
 }  // namespace
 
 std::vector<ExpectedDigest> DigestsBesideFile(const std::string& filePath) {
-    const std::string folder = ListedFilePath(filePath, "");
-    const std::string fileName = filePath.substr(folder.size());
+    const std::string folder(FolderOf(filePath));
+    const std::string fileName(FileNameOf(filePath));
     std::vector<ExpectedDigest> found;
     if (fileName.empty()) return found;
     for (const std::string& listName : ListNamesFor(folder, fileName)) {
@@ -131,7 +128,11 @@ std::vector<ExpectedDigest> DigestsBesideFile(const std::string& filePath) {
         if (!ReadWholeFile(listPath, &content, &reason, kLargestList)) continue;
         for (ListEntry& entry : ReadChecksumList(content, listPath).entries) {
             if (entry.hmac || !NamesFileInFolder(entry.name, fileName)) continue;
-            found.push_back({entry.algorithm, std::move(entry.hex), listName});
+            // A length alone does not tell the algorithm: such a line judges
+            // every result of its length.
+            const Algorithm* algorithm =
+                entry.from == AlgorithmFrom::DigestLength ? nullptr : entry.algorithm;
+            found.push_back({algorithm, std::move(entry.hex), listName});
         }
         AddBareDigests(content, listName, fileName, &found);
     }
@@ -139,8 +140,7 @@ std::vector<ExpectedDigest> DigestsBesideFile(const std::string& filePath) {
 }
 
 std::vector<ExpectedDigest> DigestsNamingFile(std::string_view text, std::string_view filePath) {
-    const std::string folder = ListedFilePath(filePath, "");
-    const std::string_view fileName = filePath.substr(folder.size());
+    const std::string_view fileName = FileNameOf(filePath);
     const std::string wholePath = WithOwnSeparators(filePath);
     std::vector<ExpectedDigest> found;
     if (fileName.empty()) return found;
@@ -148,9 +148,9 @@ std::vector<ExpectedDigest> DigestsNamingFile(std::string_view text, std::string
     std::string_view lineText;
     while (lines.Next(&lineText)) {
         ChecksumLine line = ReadChecksumLine(lineText);
-        const Algorithm* algorithm = nullptr;
+        // The line's own algorithm (its tag, xxhsum's "XXH3_"), or null: any of its length.
+        const Algorithm* algorithm = line.algorithm;
         if (line.kind == ChecksumLine::Kind::Tagged) {
-            algorithm = FindByTag(line.tag);
             if (line.hmac || algorithm == nullptr || algorithm->digestSize != line.hex.size() / 2) {
                 continue;
             }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "digest/digest.h"
+#include "engine/files/paths.h"
 
 namespace engine {
 
@@ -39,9 +40,11 @@ public:
     virtual bool OnFolderProgress(const FolderProgress& progress) = 0;
 };
 
-// A file that could not be read, a folder that could not be listed, or
-// something below the folder left out (a FIFO, a device, a link that leads
-// back into the walk): named as its line would name it, with the reason.
+// A file that could not be read, a folder that could not be listed, a name
+// the list's lines cannot hold (an .sfv line and a name starting with ';'),
+// or something below the folder left out (a FIFO, a device, a link leading
+// out of the folder or back into the walk): named as its line would name
+// it, with the reason.
 struct FolderProblem {
     std::string name;
     std::string reason;
@@ -58,20 +61,15 @@ struct FolderChecksums {
 };
 
 // Digests every regular file below `folder` (UTF-8) with `algorithm`, one
-// pass per file (all cores for a large one). `listPath` is where the
-// checksum file will go: names are relative to its folder, and the file
-// itself is left out when it is below `folder`.
+// pass per file (all cores for a large one), following links to folders
+// only inside it. `listPath` is where the checksum file will go: names are
+// relative to its folder, lines are in its form (.sfv lines for a CRC-32
+// list named .sfv), and the file itself is left out when it is below
+// `folder`.
 FolderChecksums ComputeFolderChecksums(const std::string& folder,
                                        const digest::AlgorithmDescription& algorithm,
                                        const std::string& listPath,
                                        FolderObserver* observer = nullptr);
-
-// The name a checksum file in the folder of `listPath` gives `filePath`:
-// relative with '/' between folders ("a.txt", "sub/b.txt", "../x/c.txt"),
-// or `filePath` whole, with '/', when the two share no root (another drive).
-// Both paths are taken as they are written ("." and ".." folded away);
-// Windows paths compare without regard to letter case.
-std::string NameRelativeTo(std::string_view listPath, std::string_view filePath);
 
 // Where a checksum file for `folder` goes by default:
 // "<folder>/<folder name>.<extension of the algorithm>", with the folder's

@@ -7,6 +7,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "engine/files/system_paths.h"
 #include "engine/files/text_encoding.h"
 #else
 #include <sys/stat.h>
@@ -27,20 +28,30 @@ struct ListedFile {
     std::vector<std::size_t> entries;
 };
 
-std::vector<ListedFile> GroupByFile(const ChecksumList& list, const std::string& listPath) {
+struct Grouped {
     std::vector<ListedFile> files;
+    std::vector<std::pair<std::size_t, NameRefusal>> refused;  // entry, why
+};
+
+Grouped GroupByFile(const ChecksumList& list, const std::string& listPath) {
+    Grouped grouped;
     std::unordered_map<std::string, std::size_t> byPath;
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
-        std::string path = ListedFilePath(listPath, list.entries[i].name);
-        const auto found = byPath.find(path);
-        if (found != byPath.end()) {
-            files[found->second].entries.push_back(i);
+        ListedPath listed =
+            ResolveListedName(listPath, list.entries[i].name, NamesFrom::ListFolder);
+        if (listed.refusal != NameRefusal::None) {
+            grouped.refused.emplace_back(i, listed.refusal);
             continue;
         }
-        byPath.emplace(path, files.size());
-        files.push_back(ListedFile{std::move(path), {i}});
+        const auto found = byPath.find(listed.path);
+        if (found != byPath.end()) {
+            grouped.files[found->second].entries.push_back(i);
+            continue;
+        }
+        byPath.emplace(listed.path, grouped.files.size());
+        grouped.files.push_back(ListedFile{std::move(listed.path), {i}});
     }
-    return files;
+    return grouped;
 }
 
 #ifdef _WIN32
@@ -49,57 +60,46 @@ std::vector<ListedFile> GroupByFile(const ChecksumList& list, const std::string&
 // sizes; each file's own look-up costs more there (above all under Wine).
 constexpr std::size_t kListedFolderFiles = 64;
 
-std::wstring UpperCase(const std::wstring& name) {
-    std::wstring upper(name);
-    if (!upper.empty()) {
-        LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, name.c_str(), int(name.size()), &upper[0],
-                     int(upper.size()));
-    }
-    return upper;
-}
-
 std::uint64_t SizeOf(const WIN32_FIND_DATAW& data) {
     return (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 // The sizes of the files of `folder` (ending with its separator), by their
-// upper-case names; folders left out.
-std::unordered_map<std::wstring, std::uint64_t> FolderSizes(const std::wstring& folder) {
-    std::unordered_map<std::wstring, std::uint64_t> sizes;
+// folded names; folders left out.
+std::unordered_map<std::string, std::uint64_t> FolderSizes(const std::string& folder) {
+    std::unordered_map<std::string, std::uint64_t> sizes;
     WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data,
+    HANDLE search = FindFirstFileExW(SystemPath(folder + "*").c_str(), FindExInfoBasic, &data,
                                      FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE) return sizes;
     do {
         if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            sizes.emplace(UpperCase(data.cFileName), SizeOf(data));
+            sizes.emplace(FoldedName(Utf8FromWide(data.cFileName)), SizeOf(data));
         }
     } while (FindNextFileW(search, &data));
     FindClose(search);
     return sizes;
 }
 
-std::uint64_t TotalSize(const std::vector<ListedFile>& files) {
-    std::unordered_map<std::wstring, std::vector<std::wstring>> namesByFolder;
-    for (const ListedFile& file : files) {
-        const std::wstring path = WideFromUtf8(file.path);
-        const std::size_t slash = path.find_last_of(L"\\/");
-        const std::size_t split = slash == std::wstring::npos ? 0 : slash + 1;
-        namesByFolder[path.substr(0, split)].push_back(path.substr(split));
+std::uint64_t TotalSizeOf(const std::vector<std::string>& paths) {
+    std::unordered_map<std::string, std::vector<std::string>> namesByFolder;
+    for (const std::string& path : paths) {
+        namesByFolder[std::string(FolderOf(path))].push_back(std::string(FileNameOf(path)));
     }
     std::uint64_t total = 0;
     for (const auto& [folder, names] : namesByFolder) {
         if (names.size() >= kListedFolderFiles) {
             const auto sizes = FolderSizes(folder);
-            for (const std::wstring& name : names) {
-                const auto found = sizes.find(UpperCase(name));
+            for (const std::string& name : names) {
+                const auto found = sizes.find(FoldedName(name));
                 if (found != sizes.end()) total += found->second;
             }
             continue;
         }
-        for (const std::wstring& name : names) {
+        for (const std::string& name : names) {
             WIN32_FILE_ATTRIBUTE_DATA data;
-            if (GetFileAttributesExW((folder + name).c_str(), GetFileExInfoStandard, &data) &&
+            if (GetFileAttributesExW(SystemPath(folder + name).c_str(), GetFileExInfoStandard,
+                                     &data) &&
                 (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
                 total += (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
             }
@@ -110,11 +110,11 @@ std::uint64_t TotalSize(const std::vector<ListedFile>& files) {
 
 #else
 
-std::uint64_t TotalSize(const std::vector<ListedFile>& files) {
+std::uint64_t TotalSizeOf(const std::vector<std::string>& paths) {
     std::uint64_t total = 0;
-    for (const ListedFile& file : files) {
+    for (const std::string& path : paths) {
         struct stat status;
-        if (stat(file.path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
             total += std::uint64_t(status.st_size);
         }
     }
@@ -123,17 +123,27 @@ std::uint64_t TotalSize(const std::vector<ListedFile>& files) {
 
 #endif
 
+class SystemAccess final : public ListedFileAccess {
+public:
+    std::uint64_t TotalSize(const std::vector<std::string>& paths) override {
+        return TotalSizeOf(paths);
+    }
+    int Open(const std::string& path, FileReader& reader) override {
+        return reader.OpenUtf8(path.c_str());
+    }
+};
+
 class Verification {
 public:
     Verification(const ChecksumList& list, VerificationObserver& observer,
-                 const std::string* hmacKey)
-        : list_(list), observer_(observer), hmacKey_(hmacKey) {}
+                 const std::string* hmacKey, ListedFileAccess& files)
+        : list_(list), observer_(observer), hmacKey_(hmacKey), files_(files) {}
 
     // False when the run was stopped.
     bool Check(const ListedFile& file, std::uint64_t* done) {
         observer_.OnFile(list_.entries[file.entries.front()].name);
         FileReader reader;
-        if (reader.OpenUtf8(file.path.c_str()) != StatusSuccess) {
+        if (files_.Open(file.path, reader) != StatusSuccess) {
             return ReportAll(file, reader.Error());
         }
         if (reader.IsDirectory()) return ReportAll(file, {StatusAccessDenied, "Is a directory"});
@@ -174,6 +184,13 @@ public:
     }
 
     void SetTotal(std::uint64_t total) { total_ = total; }
+
+    void Refuse(std::size_t entry, NameRefusal refusal) {
+        ++summary_.refused;
+        EntryResult result{entry, EntryVerdict::Refused, std::string(RefusalReason(refusal))};
+        result.refusal = refusal;
+        observer_.OnResult(result);
+    }
     const VerificationSummary& Summary() const { return summary_; }
 
 private:
@@ -209,6 +226,9 @@ private:
             case EntryVerdict::Unreadable:
                 ++summary_.unreadable;
                 break;
+            case EntryVerdict::Refused:
+                ++summary_.refused;
+                break;
         }
         observer_.OnResult(EntryResult{entry, verdict, std::move(reason)});
     }
@@ -216,23 +236,34 @@ private:
     const ChecksumList& list_;
     VerificationObserver& observer_;
     const std::string* hmacKey_;
+    ListedFileAccess& files_;
     std::uint64_t total_ = 0;
     VerificationSummary summary_;
 };
 
 }  // namespace
 
+ListedFileAccess& SystemFileAccess() {
+    static SystemAccess access;
+    return access;
+}
+
 VerificationSummary VerifyList(const ChecksumList& list, const std::string& listPath,
-                               VerificationObserver& observer, const std::string* hmacKey) {
-    const std::vector<ListedFile> files = GroupByFile(list, listPath);
-    const std::uint64_t total = TotalSize(files);
+                               VerificationObserver& observer, const std::string* hmacKey,
+                               ListedFileAccess& files) {
+    const Grouped grouped = GroupByFile(list, listPath);
+    std::vector<std::string> paths;
+    paths.reserve(grouped.files.size());
+    for (const ListedFile& file : grouped.files) paths.push_back(file.path);
+    const std::uint64_t total = files.TotalSize(paths);
     observer.OnTotal(total);
 
-    Verification verification(list, observer, hmacKey);
+    Verification verification(list, observer, hmacKey, files);
     verification.SetTotal(total);
+    for (const auto& [entry, refusal] : grouped.refused) verification.Refuse(entry, refusal);
     std::uint64_t done = 0;
     VerificationSummary summary;
-    for (const ListedFile& file : files) {
+    for (const ListedFile& file : grouped.files) {
         if (!verification.Check(file, &done)) {
             summary = verification.Summary();
             summary.stopped = true;

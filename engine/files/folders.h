@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "paths.h"
+
 namespace engine {
 
 enum class PathKind { Missing, File, Directory };
@@ -24,8 +26,9 @@ struct DirectoryEntry {
     EntryKind kind;
 };
 // The entries of a directory without "." and "..", in no particular order.
-// False when it cannot be listed, with the reason in the system's words
-// ("No such file or directory", "Permission denied", ...).
+// False when it cannot be listed, or when the listing broke off before its
+// end (then `entries` holds what came before), with the reason in the
+// system's words ("No such file or directory", "Permission denied", ...).
 bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>* entries,
                    std::string* reason);
 
@@ -44,14 +47,9 @@ struct DirectoryId {
 // Follows symbolic links; false when the directory cannot be reached.
 bool IdentifyDirectory(const std::string& path, DirectoryId* id);
 
-// The characters that separate folders in a path, the system's own first:
-// the slash on POSIX; the backslash, then the slash, on Windows.
-std::string_view PathSeparators();
-
-// Whether two file names (without folders) name the same file in one folder,
-// as the system compares them: ignoring letter case on Windows, exactly
-// elsewhere.
-bool SameFileName(std::string_view a, std::string_view b);
+// The directory's path with every link on the way resolved, as the system
+// names it; false when it cannot be reached.
+bool RealDirectoryPath(const std::string& path, std::string* real);
 
 }  // namespace engine
 

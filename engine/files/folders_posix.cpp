@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "folders.h"
@@ -53,12 +54,21 @@ bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>* entries
         *reason = std::strerror(errno);
         return false;
     }
+    // readdir gives null at the end and on an error; only errno tells them apart.
+    errno = 0;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        entries->push_back({name, KindOfEntry(path + "/" + name, entry->d_type)});
+        if (name != "." && name != "..") {
+            entries->push_back({name, KindOfEntry(path + "/" + name, entry->d_type)});
+        }
+        errno = 0;
     }
+    const int code = errno;
     closedir(dir);
+    if (code != 0) {
+        *reason = std::strerror(code);
+        return false;
+    }
     return true;
 }
 
@@ -70,8 +80,12 @@ bool IdentifyDirectory(const std::string& path, DirectoryId* id) {
     return true;
 }
 
-std::string_view PathSeparators() { return "/"; }
-
-bool SameFileName(std::string_view a, std::string_view b) { return a == b; }
+bool RealDirectoryPath(const std::string& path, std::string* real) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return false;
+    *real = resolved;
+    std::free(resolved);
+    return true;
+}
 
 }  // namespace engine

@@ -18,6 +18,15 @@ std::string SystemErrorReason(unsigned long code) {
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return "No space left on device";
+        case ERROR_WRITE_PROTECT:
+            return "Read-only file system";
+        case ERROR_FILE_TOO_LARGE:
+            return "File too large";
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return "File exists";
+        case ERROR_FILENAME_EXCED_RANGE:
+            return "File name too long";
         default:
             return "Input/output error (Windows error " + std::to_string(code) + ")";
     }

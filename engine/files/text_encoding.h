@@ -15,6 +15,8 @@ std::wstring WideFromUtf8(std::string_view text);
 std::string Utf8FromWide(std::wstring_view text);
 // The text in the system's ANSI code page; characters it lacks become '?'.
 std::string AnsiFromUtf8(std::string_view text);
+// Text in the system's ANSI code page as UTF-8.
+std::string Utf8FromAnsi(std::string_view text);
 // The number of UTF-16 units of the text: its length as Windows counts it.
 std::size_t WideLength(std::string_view text);
 

@@ -10,12 +10,32 @@ namespace engine {
 
 namespace {
 
+// Whether `path` is `folder` or below it; both real paths.
+bool IsInside(const std::string& path, const std::string& folder) {
+    const PathPieces inner = SplitPath(path);
+    const PathPieces outer = SplitPath(folder);
+    if (!SameFileName(inner.root, outer.root) || inner.pieces.size() < outer.pieces.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < outer.pieces.size(); ++i) {
+        if (!SameFileName(inner.pieces[i], outer.pieces[i])) return false;
+    }
+    return true;
+}
+
 class Walker {
 public:
-    Walker(const TreeVisitor& visitor, char separator)
-        : visitor_(visitor), separator_(separator), separators_(PathSeparators()) {}
+    Walker(const TreeVisitor& visitor, char separator, FolderLinks links, std::string top)
+        : visitor_(visitor), separator_(separator), links_(links), top_(std::move(top)) {}
 
     void Enter(const std::string& folder, bool throughLink) {
+        if (throughLink && links_ == FolderLinks::InsideTree) {
+            std::string real;
+            if (top_.empty() || !RealDirectoryPath(folder, &real) || !IsInside(real, top_)) {
+                visitor_.skipped(folder, "leads outside the folder, not followed");
+                return;
+            }
+        }
         DirectoryId id;
         const bool known = IdentifyDirectory(folder, &id);
         if (known) {
@@ -39,10 +59,8 @@ private:
         if (stopped_) return;
         std::vector<DirectoryEntry> entries;
         std::string reason;
-        if (!ListDirectory(folder, &entries, &reason)) {
-            visitor_.failed(folder, reason);
-            return;
-        }
+        // What a listing that broke off gave is walked still, after the report.
+        if (!ListDirectory(folder, &entries, &reason)) visitor_.failed(folder, reason);
         if (visitor_.keepGoing && !visitor_.keepGoing()) {
             stopped_ = true;
             return;
@@ -51,7 +69,7 @@ private:
                   [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
         for (const DirectoryEntry& entry : entries) {
             if (stopped_) return;
-            const std::string path = JoinPath(folder, entry.name, separator_, separators_);
+            const std::string path = JoinPath(folder, entry.name, separator_);
             switch (entry.kind) {
                 case EntryKind::File:
                     visitor_.file(path);
@@ -72,7 +90,8 @@ private:
 
     const TreeVisitor& visitor_;
     const char separator_;
-    const std::string_view separators_;
+    const FolderLinks links_;
+    const std::string top_;          // the walked folder's real path; empty when unknown
     std::vector<DirectoryId> down_;  // the folders from the top to the current one
     std::set<DirectoryId> walked_;
     bool stopped_ = false;
@@ -80,25 +99,10 @@ private:
 
 }  // namespace
 
-void WalkTree(const std::string& folder, const TreeVisitor& visitor) {
-    Walker(visitor, SeparatorFor(folder, PathSeparators())).Enter(folder, false);
-}
-
-char SeparatorFor(std::string_view folder, std::string_view separators) {
-    const std::size_t last = folder.find_last_of(separators);
-    return last == std::string_view::npos ? separators.front() : folder[last];
-}
-
-std::string JoinPath(std::string_view folder, std::string_view name, char separator,
-                     std::string_view separators) {
-    std::string path(folder);
-    const bool windows = separators.find('\\') != std::string_view::npos;
-    const bool drive = windows && folder.size() == 2 && folder.back() == ':';
-    if (!folder.empty() && !drive && separators.find(folder.back()) == std::string_view::npos) {
-        path += separator;
-    }
-    path += name;
-    return path;
+void WalkTree(const std::string& folder, const TreeVisitor& visitor, FolderLinks links) {
+    std::string top;
+    if (!RealDirectoryPath(folder, &top)) top.clear();
+    Walker(visitor, SeparatorFor(folder), links, std::move(top)).Enter(folder, false);
 }
 
 }  // namespace engine

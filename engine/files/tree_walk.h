@@ -8,30 +8,34 @@
 #include <string>
 #include <string_view>
 
+#include "paths.h"
+
 namespace engine {
 
 struct TreeVisitor {
     std::function<void(const std::string& path)> file;
-    // A folder that cannot be listed: a failure.
+    // A folder that cannot be listed, or whose listing broke off (then what
+    // came before is walked still): a failure.
     std::function<void(const std::string& path, const std::string& reason)> failed;
-    // A special file or a link leading back into the walk: left out, not a failure.
+    // A special file or a link not followed: left out, not a failure.
     std::function<void(const std::string& path, const std::string& reason)> skipped;
     // Asked after each folder is listed, when given: false ends the walk.
     std::function<bool()> keepGoing;
 };
 
-// Links to folders are followed, but never into a folder on the way down to
-// them (a loop) nor into one the walk has already been through.
-void WalkTree(const std::string& folder, const TreeVisitor& visitor);
+// Which links to folders a walk follows.
+enum class FolderLinks {
+    // Those that lead to a folder inside the walked one; the others are
+    // reported and left out, so a link cannot take the walk elsewhere.
+    InsideTree,
+    // Every one, as find -L does.
+    All,
+};
 
-// The separator written below `folder`: the last one typed in it, else the
-// first of `separators` (the system's own).
-char SeparatorFor(std::string_view folder, std::string_view separators);
-
-// `folder` and `name` with `separator` between them, unless the folder ends
-// in a separator already or is a Windows drive's current folder ("C:").
-std::string JoinPath(std::string_view folder, std::string_view name, char separator,
-                     std::string_view separators);
+// Links to folders are followed as `links` says, but never into a folder on
+// the way down to them (a loop) nor into one the walk has already been through.
+void WalkTree(const std::string& folder, const TreeVisitor& visitor,
+              FolderLinks links = FolderLinks::InsideTree);
 
 }  // namespace engine
 

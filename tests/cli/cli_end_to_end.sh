@@ -207,8 +207,10 @@ cat plain.tagged hmac.tagged >mixed.tagged
 "$Q" -c --quiet --hmac "a key" mixed.tagged || fail "-c --hmac with plain and HMAC lines"
 
 # Recursion in name order, regular files only: special files are reported
-# and left out without failing; links to folders are followed once, never
-# back up the path nor into a folder already walked.
+# and left out without failing; links to folders inside the tree are
+# followed once, never back up the path nor into a folder already walked;
+# a link leading out of the tree is reported and left out, unless -L
+# follows it (as find -L does).
 mkdir -p tree/b/c tree/d outside
 printf 1 >tree/a; printf 2 >tree/b/x; printf 3 >tree/b/c/y; printf 4 >tree/d/z; printf 5 >tree/e
 printf 6 >outside/o
@@ -219,9 +221,10 @@ mkfifo tree/fifo
 ln -s fifo tree/link-to-fifo
 python3 -c "import socket; socket.socket(socket.AF_UNIX).bind('tree/sock')" ||
   fail "no unix socket for the -r test"
-(cd tree && sha256sum a b/c/y b/x c-out/o d/z e | sed 's,  ,  tree/,') >expected.tree
+(cd tree && sha256sum a b/c/y b/x d/z e | sed 's,  ,  tree/,') >expected.tree
 cat >expected.tree.err <<'END'
 quandrel-cli: tree/b/c/up: leads back to a folder above it, not followed
+quandrel-cli: tree/c-out: leads outside the folder, not followed
 quandrel-cli: tree/fifo: not a regular file, skipped
 quandrel-cli: tree/link-to-b: leads to a folder already walked, not followed
 quandrel-cli: tree/link-to-fifo: not a regular file, skipped
@@ -232,6 +235,17 @@ rc=$?
 [ $rc = 0 ] || fail "-r over special files and links: exit status $rc"
 cmp -s expected.tree ours.tree || { fail "-r"; diff expected.tree ours.tree; }
 cmp -s expected.tree.err ours.tree.err || { fail "-r messages"; diff expected.tree.err ours.tree.err; }
+(cd tree && sha256sum a b/c/y b/x c-out/o d/z e | sed 's,  ,  tree/,') >expected.tree-L
+timeout 20 "$Q" -r -L tree >ours.tree-L 2>/dev/null
+cmp -s expected.tree-L ours.tree-L || { fail "-r -L"; diff expected.tree-L ours.tree-L; }
+# A folder that cannot be listed is reported, and the rest is walked.
+if [ "$(id -u)" != 0 ]; then
+  mkdir -p locked/in && printf 7 >locked/in/f && printf 8 >locked/g && chmod 000 locked/in
+  capture ours "$Q" -r locked
+  chmod 755 locked/in
+  [ "$(cat ours.rc)" = 1 ] && grep -q "^quandrel-cli: locked/in: Permission denied$" ours.err &&
+    grep -q '  locked/g$' ours.out || fail "-r reports a folder it cannot list"
+fi
 # A FIFO named on the command line is read, as sha256sum does.
 timeout 20 sh -c 'printf abc >tree/fifo' &
 [ "$(timeout 20 "$Q" -a md5 tree/fifo)" = "900150983cd24fb0d6963f7d28e17f72  tree/fifo" ] ||
@@ -385,6 +399,16 @@ if have b2sum; then
   checks_ok "b2sum's list" list.unnamed -a blake2b
   b2sum --tag a empty big >tagged.list
   checks_ok "b2sum --tag" tagged.list
+  # Other lengths: BLAKE2b of that length, not a cut BLAKE2b-512.
+  b2sum -l 256 a empty big >B2SUMS
+  checks_ok "b2sum -l 256's B2SUMS" B2SUMS
+  b2sum -l 256 --tag a empty big >tagged.list
+  checks_ok "b2sum -l 256 --tag" tagged.list
+  same_lines "beside b2sum -l 160 --tag" b2sum -l 160 --tag -- -a blake2b-160
+  if cksum -a blake2b -l 256 /dev/null >/dev/null 2>&1; then
+    cksum -a blake2b -l 256 a empty big >tagged.list
+    checks_ok "cksum -a blake2b -l 256" tagged.list
+  fi
 else
   skip "b2sum is not installed"
 fi
@@ -392,6 +416,19 @@ if have xxhsum; then
   same_lines "beside xxhsum -H1" xxhsum -H1 -- -a xxh64
   same_lines "beside xxhsum -H2" xxhsum -H2 -- -a xxh128
   same_lines "beside xxhsum -H3" xxhsum -H3 -- -a xxh3 --tag
+  # Plain -a xxh3 writes what xxhsum -H3 writes, so xxhsum -c takes it for XXH3.
+  same_lines "beside xxhsum -H3, plain" xxhsum -H3 -- -a xxh3
+  same_lines "beside xxhsum -H0" xxhsum -H0 -- -a xxh32
+  for name in xxh3 xxh32 xxh64 xxh128; do
+    "$Q" -a "$name" a empty big >ours.list
+    [ "$(xxhsum -c ours.list 2>&1 | grep -c ': OK$')" = 3 ] || fail "xxhsum -c of our -a $name"
+  done
+  xxhsum -H0 a empty big >list.xxh32
+  checks_ok "xxhsum -H0" list.xxh32
+  printf 'XXH3_%s  a\n' "$(xxhsum -H3 a | sed 's/.* = //')" >prefixed.list
+  [ "$("$Q" -c prefixed.list)" = "a: OK" ] || fail "-c of xxhsum 0.8.2's XXH3_ lines"
+  xxhsum --little-endian --tag -H1 a empty big >tagged.list
+  checks_ok "xxhsum --little-endian --tag -H1" tagged.list
   for bits in 1:xxh64 2:xxh128 3:xxh3; do
     h=${bits%%:*} name=${bits#*:}
     same_lines "beside xxhsum --tag -H$h" xxhsum --tag -H$h -- -a "$name" --tag
@@ -427,6 +464,11 @@ if have openssl; then
     openssl dgst "-$alg" a empty big >tagged.list
     checks_ok "openssl dgst -$alg" tagged.list
   done
+  # RIPEMD-160, as OpenSSL 3 names it.
+  if openssl dgst -ripemd160 /dev/null >/dev/null 2>&1; then
+    openssl dgst -ripemd160 a empty big >tagged.list
+    checks_ok "openssl dgst -ripemd160" tagged.list
+  fi
 else
   skip "openssl is not installed"
 fi
@@ -440,6 +482,54 @@ if have php; then
     checks_ok "SHA3-$bits GNU lines" "SHA3-${bits}SUMS"
   done
 fi
+
+# Names the lines must give back exactly, or else they change nothing: a
+# name starting with ';' (an .sfv comment), one ending in a blank, one with a
+# line break that would forge a second entry. Each checks OK, and FAILED once
+# its own file changes.
+mkdir names && cd names || exit 1
+printf 1 >';notes.txt'
+printf 2 >'blank '
+printf 3 >blank
+forged=$(printf 3 | sha256sum | cut -d' ' -f1)
+printf 4 >$'x\n'"$forged  blank"
+"$Q" ';notes.txt' 'blank ' $'x\n'"$forged  blank" >list
+"$Q" -a crc32 ';notes.txt' 'blank ' >list.crc32
+for l in list list.crc32; do
+  got=$("$Q" -c "$l" 2>&1)
+  [ "$(printf '%s\n' "$got" | grep -c ': OK$')" = "$(grep -c . "$l")" ] &&
+    ! printf '%s\n' "$got" | grep -q '^blank: ' || fail "names read back from $l: $got"
+done
+printf changed >';notes.txt'; printf changed >'blank '; printf changed >$'x\n'"$forged  blank"
+[ "$("$Q" -c list 2>/dev/null | grep -c ': FAILED$')" = 3 ] || fail "changed files behind awkward names"
+cd .. || exit 1
+
+# -c checks each line as it reads it: a slowly piped list gets its first
+# result before the list ends.
+(cat list.b3 2>/dev/null | head -0; printf '%s  a\n' "$(sha256sum a | cut -c1-64)"; sleep 4
+ printf '%s  empty\n' "$(sha256sum empty | cut -c1-64)") | "$Q" -c >slow.out &
+for _ in $(seq 30); do [ -s slow.out ] && break; sleep 0.1; done
+[ "$(cat slow.out)" = "a: OK" ] || fail "-c waits for the whole list: '$(cat slow.out)'"
+wait
+[ "$(cat slow.out)" = $'a: OK\nempty: OK' ] || fail "-c of a slow list: $(cat slow.out)"
+
+# --status says nothing, even when --ignore-missing finds no file (the exit
+# status says it).
+printf '%s  gone\n' "$(sha256sum a | cut -c1-64)" >missing.list
+capture ours "$Q" -c --status --ignore-missing missing.list
+[ "$(cat ours.rc)" = 1 ] && [ ! -s ours.out ] && [ ! -s ours.err ] ||
+  fail "--status --ignore-missing printed: $(cat ours.out ours.err)"
+
+# Lists written by Windows tools: UTF-16 with a byte-order mark (PowerShell 5's
+# '>'); a comment holding a NUL; an algorithm the program lacks is named.
+sha256sum a | sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16 >utf16.list
+[ "$("$Q" -c utf16.list 2>&1)" = "a: OK" ] || fail "-c of a UTF-16 list"
+{ printf '# made\0by hand\n'; sha256sum a; } >nul-comment.list
+[ "$("$Q" -c --strict nul-comment.list 2>&1)" = "a: OK" ] || fail "a comment holding a NUL"
+printf 'SM3 (a) = %064d\n' 0 >sm3.list
+capture ours "$Q" -c sm3.list
+grep -q "^quandrel-cli: sm3.list: 1: unsupported algorithm SM3$" ours.err ||
+  fail "an unsupported algorithm: $(cat ours.err)"
 
 if [ $failures -gt 0 ]; then
   echo "$failures failure(s)"

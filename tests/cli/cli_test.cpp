@@ -272,26 +272,28 @@ TEST(CliProgress, CountsColumnsOfUtf8Names) {
 TEST(CliTreeWalk, KeepsTheSeparatorTheFolderWasTypedWith) {
     struct Case {
         std::string_view folder;
-        std::string_view separators;
+        engine::PathSystem system;
         std::string expected;
     };
+    constexpr engine::PathSystem Windows = engine::PathSystem::Windows;
+    constexpr engine::PathSystem Posix = engine::PathSystem::Posix;
     const Case cases[] = {
-        {"sub\\dir", "\\/", "sub\\dir\\a.txt"},
-        {"sub/dir", "\\/", "sub/dir/a.txt"},
-        {"sub/dir\\", "\\/", "sub/dir\\a.txt"},
-        {"a/b\\c", "\\/", "a/b\\c\\a.txt"},
-        {"папка", "\\/", "папка\\a.txt"},
-        {"C:", "\\/", "C:a.txt"},
-        {"C:\\", "\\/", "C:\\a.txt"},
-        {"папка", "/", "папка/a.txt"},
-        {"sub\\dir", "/", "sub\\dir/a.txt"},
-        {"C:", "/", "C:/a.txt"},
-        {"dir/", "/", "dir/a.txt"},
+        {"sub\\dir", Windows, "sub\\dir\\a.txt"},
+        {"sub/dir", Windows, "sub/dir/a.txt"},
+        {"sub/dir\\", Windows, "sub/dir\\a.txt"},
+        {"a/b\\c", Windows, "a/b\\c\\a.txt"},
+        {"папка", Windows, "папка\\a.txt"},
+        {"C:", Windows, "C:a.txt"},
+        {"C:\\", Windows, "C:\\a.txt"},
+        {"папка", Posix, "папка/a.txt"},
+        {"sub\\dir", Posix, "sub\\dir/a.txt"},
+        {"C:", Posix, "C:/a.txt"},
+        {"dir/", Posix, "dir/a.txt"},
     };
     for (const Case& c : cases) {
-        const char separator = engine::SeparatorFor(c.folder, c.separators);
-        EXPECT_EQ(engine::JoinPath(c.folder, "a.txt", separator, c.separators), c.expected)
-            << c.folder << " with " << c.separators;
+        const char separator = engine::SeparatorFor(c.folder, c.system);
+        EXPECT_EQ(engine::JoinPath(c.folder, "a.txt", separator, c.system), c.expected)
+            << c.folder << (c.system == Windows ? " on Windows" : " on POSIX");
     }
 }
 

@@ -1,5 +1,6 @@
 // Checksum-file lines. Any line read must be ignored exactly when it is empty
-// or a comment, be malformed when it holds a NUL, and otherwise give a digest
+// or a comment (a NUL in a comment too), be malformed when it holds a NUL
+// otherwise, and else give a digest
 // of an even number of lower-case hex digits and a name; a line read,
 // written again in its form and read back must give the same. Every line
 // written (GNU with either mark, or tagged, plain or HMAC; under both name
@@ -62,9 +63,9 @@ void CheckAnyLine(std::string_view text, ListFormat format, LineEnd end) {
     }
     const bool hasNul = content.find('\0') != std::string_view::npos;
     const char commentMark = format == ListFormat::Sfv ? ';' : '#';
-    const bool ignored = content.empty() || (!hasNul && content[0] == commentMark);
+    const bool ignored = content.empty() || content[0] == commentMark;
     FUZZ_CHECK((line.kind == Kind::Ignored) == ignored, where);
-    if (hasNul) FUZZ_CHECK(line.kind == Kind::Malformed, where);
+    if (hasNul && !ignored) FUZZ_CHECK(line.kind == Kind::Malformed, where);
     if (line.kind == Kind::Ignored || line.kind == Kind::Malformed) return;
 
     FUZZ_CHECK(!line.hex.empty() && line.hex.size() % 2 == 0, where);

@@ -302,6 +302,8 @@ std::optional<std::string> Digest(AlgorithmId row, const void* data, std::size_t
         }
         case id::Xxh64:
             return BigEndian64(XXH64(data, length, 0));
+        case id::Xxh32:
+            return BigEndian64(XXH32(data, length, 0)).substr(4);
 #endif
         case id::Crc16Arc:
             return Crc16(data, length, true);

@@ -13,6 +13,7 @@
 #include "engine/checksum_files/checksum_list.h"
 #include "engine/files/file_writer.h"
 #include "engine/files/folders.h"
+#include "engine/files/system_paths.h"
 #include "ui/framework/accessible_names.h"
 #include "ui/framework/message_box.h"
 #include "ui/resources/resource.h"
@@ -31,15 +32,9 @@ bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 // separator unless it is a root ("C:\"); empty for an empty path.
 std::string FullPath(const std::string& path) {
     if (path.empty()) return path;
-    const std::wstring wide = WideFromUtf8(path);
-    const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (length == 0) return path;
-    std::wstring full(length, L'\0');
-    const DWORD written = GetFullPathNameW(wide.c_str(), length, &full[0], nullptr);
-    if (written == 0 || written >= length) return path;
-    full.resize(written);
+    std::string full = engine::FullPath(path);
     while (full.size() > 3 && IsSeparator(full.back())) full.pop_back();
-    return Utf8FromWide(full);
+    return full;
 }
 
 std::string Trimmed(std::string text) {

@@ -9,6 +9,7 @@
 
 #include "engine/calculation/calculator.h"
 #include "engine/checksum_files/expected_digests.h"
+#include "engine/files/system_paths.h"
 #include "engine/calculation/hex_decode.h"
 #include "engine/calculation/selectable.h"
 #include "ui/framework/dpi.h"
@@ -32,18 +33,6 @@ void RemoveSpaces(std::string& text) {
         if (c != ' ') kept += c;
     }
     text.swap(kept);
-}
-
-// The file's full path, for comparing it with the names checksum files and
-// the clipboard give; as typed when Windows cannot tell it.
-std::string FullPath(const std::string& path) {
-    const std::wstring wide = WideFromUtf8(path);
-    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (size == 0) return path;
-    std::vector<wchar_t> full(size, L'\0');
-    const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-    if (length == 0 || length >= size) return path;
-    return Utf8FromWide(std::wstring_view(full.data(), length));
 }
 
 // The calculation, then the digests checksum files beside the file give for
@@ -506,7 +495,8 @@ void MainDialog::OnOK() {
 
     // Plain digests of a file are compared with the checksum files beside it.
     const bool file = request.dataFormat == engine::DataFile;
-    const std::string fullPath = file ? FullPath(dataText) : std::string();
+    // The full path, for comparing with the names checksum files and the clipboard give.
+    const std::string fullPath = file ? engine::FullPath(dataText) : std::string();
     auto besideFile = std::make_shared<std::vector<engine::ExpectedDigest>>();
     BackgroundCalculation::Calculation calculation;
     if (file && !hmacChecked) calculation = CalculateAndLookBeside(fullPath, besideFile);

@@ -108,11 +108,11 @@ bool MainDialog::SaveChecksumFileTo(const std::string& path) {
     const std::vector<ShownDigest> digests = ShownDigests();
     const std::string name = engine::NameRelativeTo(path, resultsPath);
     const bool tagged = WritesTaggedLines(digests, resultsKeyed, path);
-    std::string reason;
-    if (!engine::WriteWholeFile(path, ChecksumFileText(digests, name, tagged, resultsKeyed),
-                                &reason)) {
+    std::string text, reason;
+    if (!ChecksumFileText(digests, name, tagged, resultsKeyed, path, &text, &reason) ||
+        !engine::WriteWholeFile(path, text, &reason)) {
         ui::ShowMessage(Window(), IDS_CHECKSUM_FILE_NOT_WRITTEN,
-                        Formatted(IDS_CHECKSUM_FILE_NOT_WRITTEN, "\"" + path + "\""));
+                        Formatted(IDS_CHECKSUM_FILE_NOT_WRITTEN, "\"" + path + "\"") + "\n" + reason);
         return false;
     }
     return true;

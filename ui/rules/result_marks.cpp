@@ -1,6 +1,9 @@
 #include "result_marks.h"
 
+#include <algorithm>
+
 #include "clipboard_match.h"
+#include "engine/calculation/algorithm_names.h"
 
 namespace ui {
 
@@ -16,8 +19,22 @@ bool SameHex(std::string_view a, std::string_view b) {
     return true;
 }
 
+// By row, and by size for the BLAKE2b lengths, which share the 64-byte row.
 bool SameAlgorithm(const digest::AlgorithmDescription* a, const digest::AlgorithmDescription* b) {
-    return a != nullptr && b != nullptr && a->row == b->row;
+    return a != nullptr && b != nullptr && a->row == b->row && a->digestSize == b->digestSize;
+}
+
+// Whether a result is shown for every algorithm whose digests have
+// `hexDigits` digits.
+bool EveryCandidateShown(std::size_t hexDigits, const std::vector<ShownResult>& results) {
+    for (const digest::AlgorithmDescription* candidate : engine::ListedAlgorithms) {
+        if (2 * candidate->digestSize != hexDigits) continue;
+        const bool shown = std::any_of(results.begin(), results.end(), [&](const ShownResult& r) {
+            return !r.hex.empty() && SameAlgorithm(r.algorithm, candidate);
+        });
+        if (!shown) return false;
+    }
+    return true;
 }
 
 // Marks the undecided results that `expected` judges.
@@ -37,8 +54,9 @@ void Judge(const engine::ExpectedDigest& expected, const std::vector<ShownResult
         }
         return;
     }
-    // An untagged digest: any result of its length may be the one it stands
-    // for.
+    // A digest without its algorithm: any result of its length may be the
+    // one it stands for. Equal ones are green; red is certain only when every
+    // algorithm of that length is shown and none is equal.
     std::vector<std::size_t> sameLength;
     bool anyEqual = false;
     for (std::size_t i = 0; i < results.size(); ++i) {
@@ -46,6 +64,7 @@ void Judge(const engine::ExpectedDigest& expected, const std::vector<ShownResult
         sameLength.push_back(i);
         anyEqual = anyEqual || SameHex(results[i].hex, expected.hex);
     }
+    if (!anyEqual && !EveryCandidateShown(expected.hex.size(), results)) return;
     for (std::size_t i : sameLength) {
         const bool equal = SameHex(results[i].hex, expected.hex);
         if (equal || !anyEqual) mark(i, equal);

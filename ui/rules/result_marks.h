@@ -46,9 +46,12 @@ struct MarkSources {
 // text as a digest that a result equals (MatchesClipboard; a mismatch there
 // is no mark, since it may stand for another algorithm). Within a source,
 // the first expected digest that judges a box decides it: one of the box's
-// algorithm by equality; one without an algorithm judges every result of
-// its length, marking the equal ones green, or all of them red when none is
-// equal. An empty result is never marked.
+// algorithm by equality; one without an algorithm (an untagged line whose
+// list's name does not give it, or a clipboard line) judges every result of
+// its length alike, wherever it comes from: the equal ones green; all of
+// them red only when none is equal and a result is shown for every
+// algorithm of that length (else the line may be another one's, and
+// nothing is marked). An empty result is never marked.
 std::vector<ResultMark> JudgeResults(const std::vector<ShownResult>& results,
                                      const MarkSources& sources);
 

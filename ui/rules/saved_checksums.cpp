@@ -1,7 +1,7 @@
 #include "saved_checksums.h"
 
-#include "engine/checksum_files/checksum_line.h"
 #include "engine/checksum_files/checksum_list.h"
+#include "engine/checksum_files/formats/checksum_format.h"
 
 namespace ui {
 
@@ -26,18 +26,22 @@ bool WritesTaggedLines(const std::vector<ShownDigest>& digests, bool hmac,
            EndsWithIgnoringCase(checksumFilePath, std::string(".") + kTaggedChecksumsExtension);
 }
 
-std::string ChecksumFileText(const std::vector<ShownDigest>& digests, std::string_view name,
-                             bool tagged, bool hmac) {
-    std::string text;
+bool ChecksumFileText(const std::vector<ShownDigest>& digests, std::string_view name, bool tagged,
+                      bool hmac, std::string_view checksumFilePath, std::string* text,
+                      std::string* refusal) {
+    const engine::LineForm form = engine::FileLineForm(checksumFilePath, tagged);
+    text->clear();
     for (const ShownDigest& shown : digests) {
-        if (tagged) {
-            const std::string tag = (hmac ? "HMAC-" : "") + std::string(shown.algorithm->tag);
-            text += engine::TaggedLine(tag, name, shown.hex, engine::LineStyle{});
-        } else {
-            text += engine::ChecksumFileLine(*shown.algorithm, name, shown.hex);
+        engine::LineToWrite entry{shown.algorithm, name, shown.hex};
+        entry.hmac = hmac;
+        std::string line;
+        if (!engine::WriteChecksumLine(entry, form, engine::LineStyle{}, &line, refusal)) {
+            text->clear();
+            return false;
         }
+        *text += line;
     }
-    return text;
+    return true;
 }
 
 std::string ProposedExtension(const std::vector<ShownDigest>& digests, bool hmac) {

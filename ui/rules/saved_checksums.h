@@ -26,11 +26,16 @@ struct ShownDigest {
 bool WritesTaggedLines(const std::vector<ShownDigest>& digests, bool hmac,
                        std::string_view checksumFilePath);
 
-// The file's text in UTF-8 with "\n" line ends: for one digest the line of
-// its algorithm's checksum file (GNU, or .sfv for CRC-32), else one tagged
-// line per digest in the given order, with "HMAC-" before each tag for HMACs.
-std::string ChecksumFileText(const std::vector<ShownDigest>& digests, std::string_view name,
-                             bool tagged, bool hmac);
+// The text of the file at `checksumFilePath` in UTF-8 with "\n" line ends:
+// for one digest the line its algorithm's tools write (GNU; XXH3 as
+// xxhsum), else one tagged line per digest in the given order, with "HMAC-"
+// before each tag for HMACs; in a file named .sfv, .sfv lines. False, with
+// the reason to show, when the lines cannot hold the name so that it reads
+// back the same (an .sfv line and a name starting with ';'), or the digest
+// (an .sfv file and SHA-256).
+bool ChecksumFileText(const std::vector<ShownDigest>& digests, std::string_view name, bool tagged,
+                      bool hmac, std::string_view checksumFilePath, std::string* text,
+                      std::string* refusal);
 
 // The extension proposed for the file, without the dot: the algorithm's
 // checksum-file extension for one plain digest, "hash" otherwise.

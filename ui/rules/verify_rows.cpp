@@ -48,6 +48,10 @@ VerifyRow EntryRow(const engine::ListEntry& entry, const engine::EntryResult& re
             row.kind = RowKind::Unreadable;
             row.result = "unreadable: " + result.reason;
             break;
+        case engine::EntryVerdict::Refused:
+            row.kind = RowKind::Unreadable;
+            row.result = "not opened: " + result.reason;
+            break;
     }
     return row;
 }

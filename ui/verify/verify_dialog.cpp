@@ -10,6 +10,9 @@
 #include <initializer_list>
 #include <utility>
 
+#include "engine/files/file_writer.h"
+#include "engine/files/paths.h"
+#include "engine/files/system_paths.h"
 #include "ui/framework/accessible_names.h"
 #include "ui/framework/message_box.h"
 #include "ui/rules/display_scale.h"
@@ -39,10 +42,7 @@ std::string Fill(unsigned id, std::initializer_list<std::string> values) {
     return text;
 }
 
-std::string FileName(const std::string& path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string FileName(const std::string& path) { return std::string(engine::FileNameOf(path)); }
 
 std::string Decimal(double value) {
     char text[32];
@@ -51,29 +51,6 @@ std::string Decimal(double value) {
 }
 
 double Megabytes(std::uint64_t bytes) { return double(bytes) / (1024.0 * 1024.0); }
-
-// The system's words for the last error.
-std::string LastErrorText() {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, GetLastError(), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string reason = length > 0 ? Utf8FromWide(std::wstring_view(text, length)) : "";
-    LocalFree(text);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
-                               reason.back() == ' ' || reason.back() == '.')) {
-        reason.pop_back();
-    }
-    return reason;
-}
-
-std::string FullPath(const std::string& path) {
-    const std::wstring wide = WideFromUtf8(path);
-    std::vector<wchar_t> full(kLongestPath, L'\0');
-    const DWORD length = GetFullPathNameW(wide.c_str(), kLongestPath, full.data(), nullptr);
-    if (length == 0 || length >= kLongestPath) return path;
-    return Utf8FromWide(std::wstring_view(full.data(), length));
-}
 
 LayoutRect ToLayoutRect(const RECT& rect) {
     return LayoutRect{rect.left, rect.top, rect.right, rect.bottom};
@@ -507,23 +484,7 @@ void VerifyDialog::SelectAll() {
 
 bool VerifyDialog::WriteReport(const std::string& path, std::string* reason) const {
     const std::string text = ReportText(listPath_, WindowText(Item(IDC_VERIFY_SUMMARY)), rows_);
-    HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        *reason = LastErrorText();
-        return false;
-    }
-    std::size_t written = 0;
-    bool ok = true;
-    while (ok && written < text.size()) {
-        const DWORD piece = DWORD(std::min<std::size_t>(text.size() - written, 1 << 20));
-        DWORD count = 0;
-        ok = WriteFile(file, text.data() + written, piece, &count, nullptr) != FALSE;
-        written += count;
-    }
-    if (!ok) *reason = LastErrorText();
-    CloseHandle(file);
-    return ok;
+    return engine::WriteWholeFile(path, text, reason);
 }
 
 void VerifyDialog::SaveReport() {
@@ -630,7 +591,7 @@ void VerifyDialog::SaveSettings() {
 }
 
 int RunVerifyDialog(HWND owner, const Profile& profile, const std::string& listPath) {
-    const std::string path = FullPath(listPath);
+    const std::string path = engine::FullPath(listPath);
     std::string content;
     std::string reason;
     if (!engine::ReadWholeFile(path, &content, &reason, kLargestList)) {

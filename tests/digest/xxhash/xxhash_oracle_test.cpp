@@ -1,4 +1,4 @@
-// XXH3-64, XXH128 and XXH64 against libxxhash (seed 0) with every stripe
+// XXH3-64, XXH128, XXH64 and XXH32 against libxxhash (seed 0) with every stripe
 // function this processor runs: every length up to past the first block,
 // lengths around the short-form edges (16, 128, 240 bytes) and the block
 // boundaries, random lengths, random pieces, and a stream past 4 GiB; and a
@@ -26,7 +26,8 @@ namespace {
 
 using digest::AlgorithmId;
 
-const AlgorithmId kRows[] = {digest::id::Xxh3_64, digest::id::Xxh128, digest::id::Xxh64};
+const AlgorithmId kRows[] = {digest::id::Xxh3_64, digest::id::Xxh128, digest::id::Xxh64,
+                             digest::id::Xxh32};
 
 std::string InPieces(AlgorithmId id, const std::string& message,
                      const std::vector<std::uint32_t>& pieces) {
@@ -54,6 +55,7 @@ std::string Hex64(std::uint64_t value) {
 std::string Oracle(AlgorithmId id, const std::string& message) {
     if (id == digest::id::Xxh3_64) return Hex64(XXH3_64bits(message.data(), message.size()));
     if (id == digest::id::Xxh64) return Hex64(XXH64(message.data(), message.size(), 0));
+    if (id == digest::id::Xxh32) return Hex64(XXH32(message.data(), message.size(), 0)).substr(8);
     const XXH128_hash_t h = XXH3_128bits(message.data(), message.size());
     return Hex64(h.high64) + Hex64(h.low64);
 }
@@ -96,20 +98,27 @@ TEST(XxhashOracle, StreamPast4GiB) {
     const std::uint64_t count = (std::uint64_t(1) << 32) / piece.size() + 2;
     XXH3_state_t* xxh3 = XXH3_createState();
     XXH64_state_t* xxh64 = XXH64_createState();
+    XXH32_state_t* xxh32 = XXH32_createState();
     ASSERT_NE(xxh3, nullptr);
     ASSERT_NE(xxh64, nullptr);
+    ASSERT_NE(xxh32, nullptr);
     XXH3_64bits_reset(xxh3);
     XXH64_reset(xxh64, 0);
-    testsupport::AnyContext ours3, ours64;
+    XXH32_reset(xxh32, 0);
+    testsupport::AnyContext ours3, ours64, ours32;
     const digest::AlgorithmDescriptor& row3 = digest::AlgorithmTable[digest::id::Xxh3_64];
     const digest::AlgorithmDescriptor& row64 = digest::AlgorithmTable[digest::id::Xxh64];
+    const digest::AlgorithmDescriptor& row32 = digest::AlgorithmTable[digest::id::Xxh32];
     row3.Init(&ours3);
     row64.Init(&ours64);
+    row32.Init(&ours32);
     for (std::uint64_t i = 0; i < count; ++i) {
         XXH3_64bits_update(xxh3, piece.data(), piece.size());
         XXH64_update(xxh64, piece.data(), piece.size());
+        XXH32_update(xxh32, piece.data(), piece.size());
         row3.Update(&ours3, piece.data(), std::uint32_t(piece.size()));
         row64.Update(&ours64, piece.data(), std::uint32_t(piece.size()));
+        row32.Update(&ours32, piece.data(), std::uint32_t(piece.size()));
     }
     testsupport::AnyContext ours128;
     std::memcpy(&ours128, &ours3, sizeof ours128);
@@ -121,8 +130,12 @@ TEST(XxhashOracle, StreamPast4GiB) {
     EXPECT_EQ(testsupport::ToHex(out, 16), Hex64(h.high64) + Hex64(h.low64));
     row64.Final(&ours64, out);
     EXPECT_EQ(testsupport::ToHex(out, 8), Hex64(XXH64_digest(xxh64)));
+    // XXH32 adds the length modulo 2^32, which has wrapped here.
+    row32.Final(&ours32, out);
+    EXPECT_EQ(testsupport::ToHex(out, 4), Hex64(XXH32_digest(xxh32)).substr(8));
     XXH3_freeState(xxh3);
     XXH64_freeState(xxh64);
+    XXH32_freeState(xxh32);
 }
 
 #else
@@ -153,7 +166,7 @@ TEST(XxhashOracle, PhpAgreesOnEachForm) {
     const std::string data = oracle::RandomBytes(rng, 5000);
     const std::size_t lengths[] = {0,   1,   3,   4,   8,   9,    16,   17,   128,
                                    129, 240, 241, 256, 257, 1024, 1025, 4999, 5000};
-    const char* names[] = {"xxh3", "xxh128", "xxh64"};
+    const char* names[] = {"xxh3", "xxh128", "xxh64", "xxh32"};
     std::ofstream(dir / "script.php") << kPhpScript;
     std::ofstream(dir / "data", std::ios::binary) << data;
     {

@@ -1,4 +1,4 @@
-// XXH3-64, XXH128 and XXH64 against the values xxhsum prints, with every
+// XXH3-64, XXH128, XXH64 and XXH32 against the values xxhsum prints, with every
 // stripe function this processor runs: the empty input, each short form (1-3,
 // 4-8, 9-16, 17-128 and 129-240 bytes) at its edges, and long inputs across
 // the stripe and 1024-byte block boundaries; the same messages fed in pieces
@@ -136,7 +136,34 @@ TEST(Xxhash, FinalStartsTheNextMessage) {
     }
 }
 
+// `xxhsum -H0` of the pattern files: the short form (under one 16-byte
+// stripe), the tail of 4-byte words and single bytes, and whole stripes.
+const struct {
+    std::size_t length;
+    const char* xxh32;
+} kXxh32Vectors[] = {
+    {0, "02cc5d05"},     {1, "cf65b03e"},     {3, "663e9a55"},      {4, "80691e66"},
+    {5, "9ea1b7c4"},     {15, "57c01ece"},    {16, "b72837f4"},     {17, "7c77adc2"},
+    {31, "ef24f709"},    {32, "830741c1"},    {33, "f1e6a545"},     {64, "31120435"},
+    {100, "7f89ba44"},   {255, "c2a4a4f1"},   {256, "e5334a50"},    {1024, "69dd7c7e"},
+    {1025, "d6a1188a"},  {65536, "11fc918e"}, {100003, "ce0b6f74"},
+};
+
+TEST(Xxh32, PatternVectorsWholeAndInPieces) {
+    EXPECT_EQ(CalculateHex(digest::id::Xxh32, "abc"), "32d153ff");
+    const std::vector<std::vector<std::size_t>> splits = {{1}, {3}, {15}, {16}, {17}, {0, 33}};
+    for (const auto& v : kXxh32Vectors) {
+        const std::string message = Pattern(v.length);
+        EXPECT_EQ(CalculateHex(digest::id::Xxh32, message), v.xxh32) << v.length << " bytes";
+        for (const std::vector<std::size_t>& pieces : splits) {
+            EXPECT_EQ(DigestInPieces(digest::id::Xxh32, message, pieces), v.xxh32)
+                << v.length << " bytes in pieces of " << pieces.back();
+        }
+    }
+}
+
 TEST(Xxhash, RowsAreNotHmacRows) {
+    EXPECT_EQ(digest::AlgorithmTable[digest::id::Xxh32].blockSize, 1u);
     for (digest::AlgorithmId id : kRows) {
         EXPECT_EQ(digest::AlgorithmTable[id].blockSize, 1u) << "row " << id;
     }

@@ -25,7 +25,7 @@ TEST(AlgorithmNames, ListedOrderIsTheWindowsThenTheRestByRow) {
         "haval128-5", "haval160-5", "haval192-5", "haval224-5", "haval256-5", "sha224",
         "sha512-224", "sha512-256", "sha3-224",   "sha3-256",   "sha3-384",   "sha3-512",
         "shake128",   "shake256",   "blake2b",    "blake2s",    "blake3",     "xxh3",
-        "xxh128",     "xxh64",      "crc32c",     "crc64",
+        "xxh128",     "xxh64",      "crc32c",     "crc64",      "xxh32",
     };
     std::vector<std::string> listed;
     for (const AlgorithmDescription* algorithm : engine::ListedAlgorithms) {

@@ -18,6 +18,7 @@
 #endif
 
 #include "engine/calculation/algorithm_names.h"
+#include "engine/calculation/blake2b_lengths.h"
 #include "temp_folder.h"
 
 namespace {
@@ -67,6 +68,34 @@ ListRules NulEnded() {
     ListRules rules;
     rules.end = LineEnd::Nul;
     return rules;
+}
+
+// The list reads as the case says: its entries, and its bad lines with the
+// start of their problem.
+void ExpectList(const ListCase& c) {
+    SCOPED_TRACE(c.what);
+    const engine::ChecksumList list = engine::ReadChecksumList(c.content, c.listName, c.rules);
+    ASSERT_EQ(list.entries.size(), c.entries.size());
+    for (std::size_t i = 0; i < c.entries.size(); ++i) {
+        const engine::ListEntry& got = list.entries[i];
+        const Entry& want = c.entries[i];
+        EXPECT_EQ(got.line, want.line) << i;
+        EXPECT_EQ(got.name, want.name) << i;
+        EXPECT_EQ(got.algorithm, want.algorithm)
+            << i << ": " << (got.algorithm ? got.algorithm->name : "null");
+        EXPECT_EQ(got.hmac, want.hmac) << i;
+        EXPECT_EQ(got.hex, want.hex) << i;
+    }
+    ASSERT_EQ(list.badLines.size(), c.bad.size());
+    for (std::size_t i = 0; i < c.bad.size(); ++i) {
+        EXPECT_EQ(list.badLines[i].line, c.bad[i].line) << i;
+        if (c.bad[i].problemStart.empty()) {
+            EXPECT_EQ(list.badLines[i].problem, "") << i;
+        } else {
+            EXPECT_EQ(list.badLines[i].problem.rfind(c.bad[i].problemStart, 0), 0u)
+                << i << ": " << list.badLines[i].problem;
+        }
+    }
 }
 
 const std::string kSha256 = Hex(64, 'b');
@@ -138,7 +167,7 @@ TEST(ChecksumList, ReadsEveryKindOfList) {
          ListRules(),
          {{2, "ok", &digest::Sha256Algorithm, false, kSha256},
           {8, "last", &digest::Sha256Algorithm, false, Hex(64)}},
-         {{1, ""}, {4, ""}, {5, ambiguous}, {6, ""}, {7, ""}}},
+         {{1, ""}, {4, ""}, {5, ambiguous}, {6, ""}, {7, "unsupported algorithm FOO"}}},
         {"a length that does not fit the list's algorithm",
          Hex(64) + "  x\n" + Hex(32) + "  y\n",
          "x.md5",
@@ -193,31 +222,7 @@ TEST(ChecksumList, ReadsEveryKindOfList) {
           {2, "c", &digest::Sha256Algorithm, false, kSha256}},
          {}},
     };
-    for (const ListCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const engine::ChecksumList list = engine::ReadChecksumList(c.content, c.listName, c.rules);
-        ASSERT_EQ(list.entries.size(), c.entries.size());
-        for (std::size_t i = 0; i < c.entries.size(); ++i) {
-            const engine::ListEntry& got = list.entries[i];
-            const Entry& want = c.entries[i];
-            EXPECT_EQ(got.line, want.line) << i;
-            EXPECT_EQ(got.name, want.name) << i;
-            EXPECT_EQ(got.algorithm, want.algorithm)
-                << i << ": " << (got.algorithm ? got.algorithm->name : "null");
-            EXPECT_EQ(got.hmac, want.hmac) << i;
-            EXPECT_EQ(got.hex, want.hex) << i;
-        }
-        ASSERT_EQ(list.badLines.size(), c.bad.size());
-        for (std::size_t i = 0; i < c.bad.size(); ++i) {
-            EXPECT_EQ(list.badLines[i].line, c.bad[i].line) << i;
-            if (c.bad[i].problemStart.empty()) {
-                EXPECT_EQ(list.badLines[i].problem, "") << i;
-            } else {
-                EXPECT_EQ(list.badLines[i].problem.rfind(c.bad[i].problemStart, 0), 0u)
-                    << i << ": " << list.badLines[i].problem;
-            }
-        }
-    }
+    for (const ListCase& c : cases) ExpectList(c);
 }
 
 TEST(ChecksumList, TellsTheAlgorithmItsNameStandsFor) {
@@ -343,6 +348,172 @@ TEST_F(ReadWholeFileTest, ReadsUpToItsLimitAndSaysWhyNot) {
 
     ASSERT_TRUE(engine::ReadWholeFile(Write("empty", ""), &content, &reason, 0));
     EXPECT_EQ(content, "");
+}
+
+// The lists other tools write, read as they write them: OpenSSL's
+// RIPEMD-160, cksum's and b2sum's BLAKE2b of other lengths, xxhsum's forms
+// (XXH32 lists no longer taken for CRC-32 by their name), and lines of
+// algorithms the program lacks said to be just that.
+TEST(ChecksumList, ReadsThePeersForms) {
+    const std::string b256 = Hex(64, '2');
+    const ListCase cases[] = {
+        {"OpenSSL's RIPEMD-160 and BLAKE2s",
+         "RIPEMD-160(a)= " + Hex(40) + "\nBLAKE2S-256(b)= " + Hex(64) + "\n",
+         "",
+         ListRules(),
+         {{1, "a", &digest::Ripemd160Algorithm, false, Hex(40)},
+          {2, "b", &digest::Blake2sAlgorithm, false, Hex(64)}},
+         {}},
+        {"cksum -a blake2b -l 256 and -l 8, b2sum --tag",
+         "BLAKE2b-256 (a) = " + b256 + "\nBLAKE2b-8 (b) = 2b\nBLAKE2b-512 (c) = " + Hex(128) + "\n",
+         "CHECKSUMS",
+         ListRules(),
+         {{1, "a", engine::Blake2bOfLength(32), false, b256},
+          {2, "b", engine::Blake2bOfLength(1), false, "2b"},
+          {3, "c", &digest::Blake2bAlgorithm, false, Hex(128)}},
+         {}},
+        {"b2sum -l 256 in a list named for BLAKE2b",
+         b256 + "  a\n" + Hex(128) + "  b\n",
+         "B2SUMS",
+         ListRules(),
+         {{1, "a", engine::Blake2bOfLength(32), false, b256},
+          {2, "b", &digest::Blake2bAlgorithm, false, Hex(128)}},
+         {}},
+        {"-a blake2b takes any length of it",
+         b256 + "  a\n",
+         "",
+         WithAlgorithms({&digest::Blake2bAlgorithm}),
+         {{1, "a", engine::Blake2bOfLength(32), false, b256}},
+         {}},
+        {"xxhsum: XXH3_ lines, little-endian tags, an XXH32 list",
+         "XXH3_0123456789abcdef  a\nXXH64_LE (b) = 0011223344556677\n\\XXH3_" + Hex(16) +
+             "  c\\\\d\n",
+         "",
+         ListRules(),
+         {{1, "a", &digest::Xxh3_64Algorithm, false, "0123456789abcdef"},
+          {2, "b", &digest::Xxh64Algorithm, false, "7766554433221100"},
+          {3, "c\\d", &digest::Xxh3_64Algorithm, false, Hex(16)}},
+         {}},
+        {"xxhsum -H0 in a list named for XXH32",
+         Hex(8) + "  a\n",
+         "files.xxh32",
+         ListRules(),
+         {{1, "a", &digest::Xxh32Algorithm, false, Hex(8)}},
+         {}},
+        {"algorithms the program lacks, and lengths BLAKE2b has not",
+         "SM3 (a) = " + Hex(64) + "\nBLAKE2b-520 (b) = " + Hex(130) + "\nBLAKE2b-12 (c) = aabb\n",
+         "",
+         ListRules(),
+         {},
+         {{1, "unsupported algorithm SM3"},
+          {2, "unsupported algorithm BLAKE2b-520"},
+          {3, "unsupported algorithm BLAKE2b-12"}}},
+        {"a comment holding a NUL is a comment",
+         std::string("# made by\0hand\n", 15) + Hex(64) + "  a\n",
+         "",
+         ListRules(),
+         {{2, "a", &digest::Sha256Algorithm, false, Hex(64)}},
+         {}},
+    };
+    for (const ListCase& c : cases) ExpectList(c);
+    const engine::ChecksumList sm3 = engine::ReadChecksumList("SM3 (a) = " + Hex(64), "");
+    ASSERT_EQ(sm3.badLines.size(), 1u);
+    EXPECT_EQ(sm3.badLines[0].kind, engine::LineProblem::UnsupportedAlgorithm);
+    EXPECT_EQ(sm3.badLines[0].detail, "SM3");
+}
+
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+        const char high = char(unit >> 8), low = char(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+// Windows PowerShell 5's '>' writes UTF-16 with a byte-order mark and CRLF.
+TEST(ChecksumList, ReadsUtf16ListsByTheirByteOrderMark) {
+    const std::u16string text = u"" + std::u16string(64, u'a') +
+                                u"  caf\u00e9 \U0001F600.txt\r\n# \u00e9\r\nMD5 (b) = " +
+                                std::u16string(32, u'b') + u"\r\n";
+    for (bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        const engine::ChecksumList list =
+            engine::ReadChecksumList(Utf16(text, bigEndian), "SHA256SUMS");
+        ASSERT_EQ(list.entries.size(), 2u);
+        EXPECT_EQ(list.entries[0].name, "caf\xC3\xA9 \xF0\x9F\x98\x80.txt");
+        EXPECT_EQ(list.entries[0].algorithm, &digest::Sha256Algorithm);
+        EXPECT_EQ(list.entries[1].line, 3u);
+        EXPECT_EQ(list.entries[1].name, "b");
+        EXPECT_TRUE(list.badLines.empty());
+    }
+    // An unpaired surrogate is no character: U+FFFD stands for it.
+    const std::u16string broken = u"" + std::u16string(64, u'a') + u"  x" + char16_t(0xD800) + u"y";
+    EXPECT_EQ(engine::ReadChecksumList(Utf16(broken, false), "").entries.at(0).name,
+              "x\xEF\xBF\xBDy");
+}
+
+// A list in the ANSI code page of older Windows programs: its lines that
+// are not UTF-8 read in that code page on Windows; elsewhere names are bytes.
+TEST(ChecksumList, LinesThatAreNotUtf8) {
+    const std::string cafe = "caf\xE9.txt";  // é in Windows-1252 and ISO 8859-1
+    const engine::ChecksumList list =
+        engine::ReadChecksumList(Hex(64) + "  " + cafe + "\n" + Hex(64) + "  \xC3\xA9.txt\n", "");
+    ASSERT_EQ(list.entries.size(), 2u);
+#ifdef _WIN32
+    wchar_t wide[16] = {};
+    ASSERT_GT(MultiByteToWideChar(CP_ACP, 0, cafe.data(), int(cafe.size()), wide, 16), 0);
+    char utf8[32] = {};
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, nullptr, nullptr);
+    EXPECT_EQ(list.entries[0].name, utf8);
+    EXPECT_NE(list.entries[0].name, cafe);
+#else
+    EXPECT_EQ(list.entries[0].name, cafe);
+#endif
+    EXPECT_EQ(list.entries[1].name, "\xC3\xA9.txt");  // UTF-8 stays UTF-8
+}
+
+// The reader takes a list as its bytes come, in pieces of any size: each line
+// before the next piece is asked for, a byte-order mark cut in two, and a line
+// too long for any list dropped without holding it.
+TEST(ChecksumList, ReadsAListAsItsBytesCome) {
+    const std::string list = "\xEF\xBB\xBF" + Hex(64) + "  a\r\n" +
+                             std::string((1 << 20) + 100, 'x') + "\n" + Hex(32) + "  b";
+    for (std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(7), std::size_t(65536)}) {
+        SCOPED_TRACE(piece);
+        std::size_t given = 0;
+        engine::ChecksumListReader reader("", ListRules(), [&](std::string* out, std::string*) {
+            *out = list.substr(given, piece);
+            given += out->size();
+            return true;
+        });
+        ASSERT_EQ(reader.Next(), engine::ChecksumListReader::Item::Entry);
+        EXPECT_EQ(reader.entry().name, "a");
+        // No more was asked for than the first line and what came with it.
+        EXPECT_LE(given, 3 + 64 + 5 + piece + 2);
+        ASSERT_EQ(reader.Next(), engine::ChecksumListReader::Item::BadLine);
+        EXPECT_EQ(reader.badLine().line, 2u);
+        EXPECT_EQ(reader.badLine().kind, engine::LineProblem::TooLong);
+        ASSERT_EQ(reader.Next(), engine::ChecksumListReader::Item::Entry);
+        EXPECT_EQ(reader.entry().line, 3u);
+        EXPECT_EQ(reader.entry().algorithm, &digest::Md5Algorithm);
+        EXPECT_EQ(reader.Next(), engine::ChecksumListReader::Item::End);
+    }
+    // A source that fails ends the reading with its reason.
+    int calls = 0;
+    engine::ChecksumListReader failing("", ListRules(), [&](std::string* out, std::string* why) {
+        if (calls++ > 0) {
+            *why = "Input/output error";
+            return false;
+        }
+        *out = Hex(64) + "  a\n" + Hex(64) + "  b";
+        return true;
+    });
+    EXPECT_EQ(failing.Next(), engine::ChecksumListReader::Item::Entry);
+    EXPECT_EQ(failing.Next(), engine::ChecksumListReader::Item::Entry);
+    EXPECT_EQ(failing.Next(), engine::ChecksumListReader::Item::Failed);
+    EXPECT_EQ(failing.failure(), "Input/output error");
 }
 
 }  // namespace

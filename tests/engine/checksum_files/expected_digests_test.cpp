@@ -2,7 +2,6 @@
 // (which ones, in which order, which entries count) and from lines on the
 // clipboard that name it.
 #include "engine/checksum_files/expected_digests.h"
-#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "temp_folder.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -108,6 +109,21 @@ TEST_F(DigestsBesideFileTest, TheFilesOwnListMayHoldTheDigestAlone) {
     Write("SHA1SUMS", Hex(40, 'c') + "\n");
     ExpectDigests(engine::DigestsBesideFile(PathOf("x.iso")),
                   {{&digest::Sha256Algorithm, Hex(64, 'a'), "x.iso.sha256"}});
+}
+
+// In a list whose name gives no algorithm, an untagged line's length alone
+// does not tell it: b3sum's 64 digits in CHECKSUMS judge every result of that
+// length, as a clipboard line does. Its tag, the list's name, or a length
+// of one algorithm alone tell it.
+TEST_F(DigestsBesideFileTest, AnUntaggedLineKeepsItsAlgorithmOpenUnlessSomethingTellsIt) {
+    Write("x.iso", "the file itself");
+    Write("CHECKSUMS", Hex(64, '3') + "  x.iso\nBLAKE3 (x.iso) = " + Hex(64, '4') + "\n");
+    Write("B3SUMS", Hex(64, '5') + "  x.iso\n");
+    Write("SHA512SUMS", Hex(64, '6') + "  x.iso\n");  // b2sum -l 256: not SHA-512's length
+    ExpectDigests(engine::DigestsBesideFile(PathOf("x.iso")),
+                  {{&digest::Blake3Algorithm, Hex(64, '5'), "B3SUMS"},
+                   {nullptr, Hex(64, '3'), "CHECKSUMS"},
+                   {&digest::Blake3Algorithm, Hex(64, '4'), "CHECKSUMS"}});
 }
 
 TEST_F(DigestsBesideFileTest, NothingBesideAFileWithoutListsOrInAMissingFolder) {

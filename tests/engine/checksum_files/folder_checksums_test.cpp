@@ -19,8 +19,8 @@
 
 #include "engine/calculation/calculation_types.h"
 #include "engine/checksum_files/checksum_list.h"
-#include "engine/files/file_writer.h"
 #include "engine/checksum_files/folder_checksums.h"
+#include "engine/files/file_writer.h"
 #include "temp_folder.h"
 
 namespace {
@@ -137,6 +137,51 @@ TEST_F(FolderChecksumsTest, Crc32GivesSfvLines) {
         InTree("sub"), digest::Crc32Algorithm, InTree("sub/sub.sfv"));
     EXPECT_EQ(result.text, "c.txt 352441C2\n");
 }
+
+// A name an .sfv line cannot give back (';' starts a comment there, a blank
+// at its end is dropped) is a problem with the reason, not a line that
+// reads as something else; the same names go into GNU lines, which hold them.
+TEST_F(FolderChecksumsTest, NamesTheLinesCannotHoldAreProblemsNotOtherLines) {
+    Write("odd/;notes.txt", "abc");
+#ifndef _WIN32
+    Write("odd/blank ", "abc");  // Windows drops the blank itself
+#endif
+    Write("odd/plain.txt", "abc");
+    const engine::FolderChecksums sfv = engine::ComputeFolderChecksums(
+        InTree("odd"), digest::Crc32Algorithm, InTree("odd/odd.sfv"));
+    EXPECT_EQ(sfv.text, "plain.txt 352441C2\n");
+    std::vector<std::string> refused;
+    for (const engine::FolderProblem& problem : sfv.problems) {
+        refused.push_back(problem.name);
+        EXPECT_NE(problem.reason.find("an .sfv line cannot hold"), std::string::npos)
+            << problem.reason;
+    }
+#ifdef _WIN32
+    EXPECT_EQ(refused, std::vector<std::string>{";notes.txt"});
+#else
+    EXPECT_EQ(refused, (std::vector<std::string>{";notes.txt", "blank "}));
+#endif
+    const engine::FolderChecksums gnu = engine::ComputeFolderChecksums(
+        InTree("odd"), digest::Crc32Algorithm, InTree("odd/odd.crc32"));
+    EXPECT_TRUE(gnu.problems.empty());
+    const engine::ChecksumList list = engine::ReadChecksumList(gnu.text, "odd.crc32");
+    ASSERT_EQ(list.entries.size(), gnu.files);
+    EXPECT_EQ(list.entries[0].name, ";notes.txt");
+}
+
+#ifndef _WIN32
+// A link to a folder outside the walked one is left out and shown.
+TEST_F(FolderChecksumsTest, LinksLeadingOutOfTheFolderAreLeftOut) {
+    Write("../outside/secret.txt", "abc");
+    fs::create_directory_symlink(top_ / "outside", tree_ / "sub" / "out");
+    const engine::FolderChecksums result = engine::ComputeFolderChecksums(
+        InTree("sub"), digest::Sha256Algorithm, InTree("sub/x.sha256"));
+    EXPECT_EQ(result.text, kSha256Abc + "  c.txt\n");
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_EQ(result.problems[0].name, "out");
+    EXPECT_EQ(result.problems[0].reason, "leads outside the folder, not followed");
+}
+#endif
 
 TEST_F(FolderChecksumsTest, AStoppedRunEndsCancelledWithTheFilesBefore) {
     RecordingObserver observer;

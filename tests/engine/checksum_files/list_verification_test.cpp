@@ -16,8 +16,8 @@
 #endif
 
 #include "engine/calculation/hasher.h"
-#include "engine/checksum_files/list_verification.h"
 #include "engine/calculation/parallel_pass.h"
+#include "engine/checksum_files/list_verification.h"
 #include "temp_folder.h"
 
 namespace {
@@ -211,6 +211,64 @@ TEST_F(ListVerificationTest, HmacEntriesNeedTheKey) {
     const std::string key = "Jefe";
     Recorder with;
     EXPECT_EQ(engine::VerifyList(list_, ListPath(), with, &key).ok, 1u);
+}
+
+// Counts what the verification asks of the file system, and passes it on.
+struct CountingAccess final : engine::ListedFileAccess {
+    std::uint64_t TotalSize(const std::vector<std::string>& paths) override {
+        sized.insert(sized.end(), paths.begin(), paths.end());
+        return engine::SystemFileAccess().TotalSize(paths);
+    }
+    int Open(const std::string& path, engine::FileReader& reader) override {
+        opened.push_back(path);
+        return engine::SystemFileAccess().Open(path, reader);
+    }
+    std::vector<std::string> sized, opened;
+};
+
+// A list that names another computer, a pipe, a device or a data stream:
+// on Windows each such entry is refused with the reason, and nothing, not
+// even the size pass, touches it. The good file is checked as ever.
+TEST_F(ListVerificationTest, NetworkAndDeviceNamesAreNeverTouched) {
+    Write("good.txt", "abc");
+    const std::string sha = DigestOf(digest::Sha256Algorithm, "abc");
+    const char* const refusedNames[] = {
+        "\\\\127.0.0.1\\share\\x",
+        "\\\\?\\UNC\\127.0.0.1\\share\\x",
+        "\\\\.\\pipe\\x",
+        "C:x",
+        "good.txt:stream",
+        "COM1",
+        "\\x.iso",
+    };
+    for (const char* name : refusedNames) Add(name, digest::Sha256Algorithm, sha);
+    Add("good.txt", digest::Sha256Algorithm, sha);
+
+    CountingAccess access;
+    Recorder recorder;
+    const engine::VerificationSummary summary =
+        engine::VerifyList(list_, ListPath(), recorder, nullptr, access);
+    ASSERT_EQ(recorder.results.size(), list_.entries.size());
+    EXPECT_EQ(recorder.results[std::size(refusedNames)].verdict, EntryVerdict::Ok);
+#ifdef _WIN32
+    for (std::size_t i = 0; i < std::size(refusedNames); ++i) {
+        SCOPED_TRACE(refusedNames[i]);
+        EXPECT_EQ(recorder.results[i].verdict, EntryVerdict::Refused);
+        EXPECT_EQ(recorder.results[i].reason, engine::RefusalReason(recorder.results[i].refusal));
+        EXPECT_NE(recorder.results[i].refusal, engine::NameRefusal::None);
+    }
+    const std::vector<std::string> good = {(dir_ / "good.txt").u8string()};
+    EXPECT_EQ(access.sized, good);
+    EXPECT_EQ(access.opened, good);
+    EXPECT_EQ(summary.refused, std::size(refusedNames));
+    EXPECT_EQ(recorder.results[0].reason, "names a network path");
+    EXPECT_EQ(recorder.results[2].reason, "names a device path");
+#else
+    // Names are bytes here: each is a file of the list's folder, looked for there.
+    EXPECT_EQ(access.opened.size(), list_.entries.size());
+    EXPECT_EQ(summary.refused, 0u);
+#endif
+    EXPECT_EQ(summary.ok, 1u);
 }
 
 }  // namespace

@@ -170,7 +170,9 @@ TEST_F(MainDialogMarksTest, AClipboardLineNamingTheFileJudgesItsDigest) {
         Marked marked;
     };
     const Case cases[] = {
-        {"a wrong digest named for the file", kSha256Other + "  x.iso\n",
+        // Untagged, 64 digits may be another algorithm's than SHA-256's.
+        {"a wrong untagged digest named for the file", kSha256Other + "  x.iso\n", {}},
+        {"a wrong SHA-256 named for the file", "SHA256 (x.iso) = " + kSha256Other,
          {{Sha256, {kMismatch, "Does not match the clipboard"}}}},
         {"a wrong tagged digest", "SHA1 (x.iso) = " + std::string(40, '0'),
          {{Sha1, {kMismatch, "Does not match the clipboard"}}}},
@@ -306,8 +308,9 @@ TEST_F(MainDialogMarksTest, AFileNamedInAnyScriptIsSavedAndMarkedByItsName) {
               kSha256Abc + "  " + ui_test::Utf8(ui_test::kUnicodeFileName) + "\n");
     EXPECT_EQ(CheckWithCli("u.sha256", folder), 0u);
 
-    // Named on the clipboard with another digest: red.
-    SetClipboardText(std::wstring(64, L'7') + L"  " + ui_test::kUnicodeFileName);
+    // Named on the clipboard with another SHA-256: red.
+    SetClipboardText(L"SHA256 (" + std::wstring(ui_test::kUnicodeFileName) + L") = " +
+                     std::wstring(64, L'7'));
     const Marked marked = {{Sha256, {kMismatch, "Does not match the clipboard"}}};
     AwaitMarks(marked);
     ExpectMarks(marked);

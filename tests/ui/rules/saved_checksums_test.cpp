@@ -44,8 +44,29 @@ TEST(SavedChecksums, OneDigestGetsItsOwnLineSeveralOrHmacsTaggedLines) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ui::ProposedExtension(c.digests, c.hmac), c.extension);
         const bool tagged = ui::WritesTaggedLines(c.digests, c.hmac, c.path);
-        EXPECT_EQ(ui::ChecksumFileText(c.digests, "a b.txt", tagged, c.hmac), c.text);
+        std::string text, refusal;
+        EXPECT_TRUE(ui::ChecksumFileText(c.digests, "a b.txt", tagged, c.hmac, c.path, &text,
+                                         &refusal));
+        EXPECT_EQ(text, c.text);
     }
+}
+
+// A name an .sfv line cannot hold is refused with the reason, and the same
+// digest in a file named .crc32 gets the line that holds it; XXH3 is written
+// as xxhsum -H3 writes it.
+TEST(SavedChecksums, ANameTheLinesCannotHoldIsRefused) {
+    const std::vector<ui::ShownDigest> crc32 = {{&digest::Crc32Algorithm, kCrc32Abc}};
+    std::string text = "stale", refusal;
+    EXPECT_FALSE(ui::ChecksumFileText(crc32, ";notes.txt", false, false, "C:\\notes.txt.sfv",
+                                      &text, &refusal));
+    EXPECT_EQ(text, "");
+    EXPECT_NE(refusal.find("starts with ';'"), std::string::npos) << refusal;
+    EXPECT_TRUE(ui::ChecksumFileText(crc32, ";notes.txt", false, false, "C:\\notes.txt.crc32",
+                                     &text, &refusal));
+    EXPECT_EQ(text, kCrc32Abc + "  ;notes.txt\n");
+    const std::vector<ui::ShownDigest> xxh3 = {{&digest::Xxh3_64Algorithm, "78af5f94892f3950"}};
+    EXPECT_TRUE(ui::ChecksumFileText(xxh3, "abc.txt", false, false, "abc.txt.xxh3", &text, &refusal));
+    EXPECT_EQ(text, "XXH3 (abc.txt) = 78af5f94892f3950\n");
 }
 
 #ifndef _WIN32
@@ -70,8 +91,11 @@ TEST(SavedChecksums, CoreutilsReadsTheSavedFilesBack) {
     const std::vector<ui::ShownDigest> several = {{&digest::Md5Algorithm, kMd5Abc},
                                                   {&digest::Sha1Algorithm, kSha1Abc},
                                                   {&digest::Sha256Algorithm, kSha256Abc}};
-    WriteText(checksumFile, ui::ChecksumFileText(one, "abc.txt", false, false));
-    WriteText(hashFile, ui::ChecksumFileText(several, "abc.txt", true, false));
+    std::string text, refusal;
+    ASSERT_TRUE(ui::ChecksumFileText(one, "abc.txt", false, false, checksumFile, &text, &refusal));
+    WriteText(checksumFile, text);
+    ASSERT_TRUE(ui::ChecksumFileText(several, "abc.txt", true, false, hashFile, &text, &refusal));
+    WriteText(hashFile, text);
     const std::string inFolder = "cd '" + folder + "' && ";
     EXPECT_EQ(std::system((inFolder + "sha256sum -c --strict --quiet abc.txt.sha256").c_str()), 0);
     EXPECT_EQ(std::system((inFolder + "cksum -c --strict --quiet sums.hash").c_str()), 0);
