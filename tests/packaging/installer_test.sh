@@ -39,8 +39,14 @@ value() {
 type_of() {
   wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -F'    ' '$3 ~ /^REG_/ { print $3 }'
 }
+# Read again once on a difference: on a loaded machine `reg query` has been
+# seen to print a value present with the right type as empty.
 expect_value() {  # KEY NAME EXPECTED
   got=$(value "$1" "$2")
+  if [ "$got" != "$3" ]; then
+    wineserver -w
+    got=$(value "$1" "$2")
+  fi
   [ "$got" = "$3" ] || fail "$1 ${2:-(default)}: '$got', expected '$3'"
 }
 key_exists() { wine reg query "$1" >/dev/null 2>&1; }
