@@ -119,7 +119,7 @@ private:
 }  // namespace
 
 int DigestStream(FileReader& reader, const std::vector<Hasher*>& hashers,
-                 const StreamProgress& progress) {
+                 const StreamProgress& progress, std::size_t cores) {
     if (reader.HasSize() && reader.Size() < kPassChunkSize) {
         return DigestSmall(reader, hashers, progress);
     }
@@ -131,13 +131,13 @@ int DigestStream(FileReader& reader, const std::vector<Hasher*>& hashers,
     PassResult result;
     if (reader.Mappable()) {
         MappedFileSource source(reader);
-        result = RunPass(hashers, source, afterChunk);
+        result = RunPass(hashers, source, afterChunk, cores);
     } else {
         const ReadChunk read = [&reader](std::uint8_t* buffer, std::uint32_t capacity,
                                          std::uint32_t* count) {
             return ReadFrom(reader, buffer, capacity, count);
         };
-        result = RunPass(hashers, read, afterChunk);
+        result = RunPass(hashers, read, afterChunk, cores);
     }
     switch (result) {
         case PassResult::Complete:

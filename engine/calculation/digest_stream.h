@@ -3,6 +3,7 @@
 #ifndef QUANDREL_ENGINE_DIGEST_STREAM_H
 #define QUANDREL_ENGINE_DIGEST_STREAM_H
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -18,13 +19,14 @@ using StreamProgress = std::function<bool(std::uint64_t done, std::uint64_t tota
 
 // Reads the opened input to its end. An input that fits one chunk goes on
 // the calling thread, since threads would cost more than its hashing (many
-// small files); larger ones through RunPass on all cores. Returns
+// small files); larger ones through RunPass on at most `cores` threads
+// (0: every core). Returns
 // StatusSuccess; StatusCancelled when `progress` stopped the pass or the
 // read was broken off; otherwise the status of reader.Error(), whose reason
 // tells why. After a failure the hashers hold part of a message. Exceptions
 // from the hashers or `progress` leave unchanged, with every thread ended.
 int DigestStream(FileReader& reader, const std::vector<Hasher*>& hashers,
-                 const StreamProgress& progress = nullptr);
+                 const StreamProgress& progress = nullptr, std::size_t cores = 0);
 
 }  // namespace engine
 

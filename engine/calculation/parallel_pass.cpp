@@ -373,29 +373,45 @@ PassResult RunAlone(Hasher* hasher, ChunkSource& source, const AfterChunk& after
     return PassResult::Complete;
 }
 
-}  // namespace
-
-PassResult RunPass(const std::vector<Hasher*>& hashers, ChunkSource& source,
-                   const AfterChunk& afterChunk) {
-    // A split hasher alone keeps every core busy.
-    const bool split = std::any_of(hashers.begin(), hashers.end(), [](Hasher* h) {
+bool AnySplit(const std::vector<Hasher*>& hashers) {
+    return std::any_of(hashers.begin(), hashers.end(), [](Hasher* h) {
         return dynamic_cast<SplitHasher*>(h) != nullptr;
     });
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    if (hashers.size() <= 1 && !(split && cores > 1)) {
+}
+
+std::size_t CoresToUse(std::size_t cores) {
+    const std::size_t machine = std::max(1u, std::thread::hardware_concurrency());
+    return cores == 0 ? machine : std::min(cores, machine);
+}
+
+}  // namespace
+
+std::size_t PassThreads(const std::vector<Hasher*>& hashers, std::size_t cores) {
+    cores = CoresToUse(cores);
+    // A split hasher alone keeps every core busy.
+    const bool split = AnySplit(hashers);
+    if (hashers.size() <= 1 && !(split && cores > 1)) return 1;
+    // Pairs are made only while there are more hashers than cores.
+    return split ? cores : std::min(cores, hashers.size());
+}
+
+PassResult RunPass(const std::vector<Hasher*>& hashers, ChunkSource& source,
+                   const AfterChunk& afterChunk, std::size_t cores) {
+    cores = CoresToUse(cores);
+    const std::size_t threads = PassThreads(hashers, cores);
+    if (threads == 1 && hashers.size() <= 1) {
         return RunAlone(hashers.empty() ? nullptr : hashers[0], source, afterChunk);
     }
     std::vector<std::unique_ptr<Hasher>> pairs;
-    const std::vector<Hasher*> fed = split ? hashers : PairUp(hashers, cores, pairs);
-    const std::size_t threads = split ? cores : std::min(cores, fed.size());
+    const std::vector<Hasher*> fed = AnySplit(hashers) ? hashers : PairUp(hashers, cores, pairs);
     Pass pass(fed, source, afterChunk, threads);
     return pass.Run(threads);
 }
 
 PassResult RunPass(const std::vector<Hasher*>& hashers, const ReadChunk& read,
-                   const AfterChunk& afterChunk) {
+                   const AfterChunk& afterChunk, std::size_t cores) {
     ReadingSource source(read);
-    return RunPass(hashers, source, afterChunk);
+    return RunPass(hashers, source, afterChunk, cores);
 }
 
 }  // namespace engine

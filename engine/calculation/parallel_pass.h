@@ -58,17 +58,22 @@ using AfterChunk = std::function<bool(std::uint64_t bytesDone)>;
 enum class PassResult { Complete, ReadFailed, Stopped, Cancelled };
 
 // Reads chunks until one comes back short (a stream of a whole number of
-// chunks ends with an empty one) and gives each to every hasher. A single
-// hasher runs on the calling thread; when helper threads cannot be started,
-// the pass runs on fewer. On a read failure, a cancelled read or a stop the
-// hashers are left part-fed. An exception from the reader, `afterChunk` or
-// a hasher stops the pass and leaves it unchanged; every thread has ended
-// before this returns or throws.
+// chunks ends with an empty one) and gives each to every hasher, on at most
+// `cores` threads (0: every core of the machine). A single hasher runs on
+// the calling thread; when helper threads cannot be started, the pass runs
+// on fewer. On a read failure, a cancelled read or a stop the hashers are
+// left part-fed. An exception from the reader, `afterChunk` or a hasher
+// stops the pass and leaves it unchanged; every thread has ended before this
+// returns or throws.
 PassResult RunPass(const std::vector<Hasher*>& hashers, ChunkSource& source,
-                   const AfterChunk& afterChunk = nullptr);
+                   const AfterChunk& afterChunk = nullptr, std::size_t cores = 0);
 // The same for chunks that `read` reads into the pass's buffers.
 PassResult RunPass(const std::vector<Hasher*>& hashers, const ReadChunk& read,
-                   const AfterChunk& afterChunk = nullptr);
+                   const AfterChunk& afterChunk = nullptr, std::size_t cores = 0);
+
+// The threads RunPass takes for these hashers on at most `cores` (0: every
+// core): 1 when the calling thread runs the pass alone.
+std::size_t PassThreads(const std::vector<Hasher*>& hashers, std::size_t cores = 0);
 
 }  // namespace engine
 

@@ -4,19 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include "engine/files/system_paths.h"
-#include "engine/files/text_encoding.h"
-#else
-#include <sys/stat.h>
-#endif
-
 #include "engine/calculation/calculation_types.h"
-#include "engine/calculation/digest_stream.h"
-#include "engine/calculation/file_reader.h"
-#include "engine/calculation/hasher.h"
+#include "file_checks.h"
 
 namespace engine {
 
@@ -54,136 +43,52 @@ Grouped GroupByFile(const ChecksumList& list, const std::string& listPath) {
     return grouped;
 }
 
-#ifdef _WIN32
-
-// Folders holding at least this many listed files are listed once for their
-// sizes; each file's own look-up costs more there (above all under Wine).
-constexpr std::size_t kListedFolderFiles = 64;
-
-std::uint64_t SizeOf(const WIN32_FIND_DATAW& data) {
-    return (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
-// The sizes of the files of `folder` (ending with its separator), by their
-// folded names; folders left out.
-std::unordered_map<std::string, std::uint64_t> FolderSizes(const std::string& folder) {
-    std::unordered_map<std::string, std::uint64_t> sizes;
-    WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileExW(SystemPath(folder + "*").c_str(), FindExInfoBasic, &data,
-                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (search == INVALID_HANDLE_VALUE) return sizes;
-    do {
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            sizes.emplace(FoldedName(Utf8FromWide(data.cFileName)), SizeOf(data));
-        }
-    } while (FindNextFileW(search, &data));
-    FindClose(search);
-    return sizes;
-}
-
-std::uint64_t TotalSizeOf(const std::vector<std::string>& paths) {
-    std::unordered_map<std::string, std::vector<std::string>> namesByFolder;
-    for (const std::string& path : paths) {
-        namesByFolder[std::string(FolderOf(path))].push_back(std::string(FileNameOf(path)));
-    }
-    std::uint64_t total = 0;
-    for (const auto& [folder, names] : namesByFolder) {
-        if (names.size() >= kListedFolderFiles) {
-            const auto sizes = FolderSizes(folder);
-            for (const std::string& name : names) {
-                const auto found = sizes.find(FoldedName(name));
-                if (found != sizes.end()) total += found->second;
-            }
-            continue;
-        }
-        for (const std::string& name : names) {
-            WIN32_FILE_ATTRIBUTE_DATA data;
-            if (GetFileAttributesExW(SystemPath(folder + name).c_str(), GetFileExInfoStandard,
-                                     &data) &&
-                (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-                total += (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-            }
-        }
-    }
-    return total;
-}
-
-#else
-
-std::uint64_t TotalSizeOf(const std::vector<std::string>& paths) {
-    std::uint64_t total = 0;
-    for (const std::string& path : paths) {
-        struct stat status;
-        if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-            total += std::uint64_t(status.st_size);
-        }
-    }
-    return total;
-}
-
-#endif
-
-class SystemAccess final : public ListedFileAccess {
-public:
-    std::uint64_t TotalSize(const std::vector<std::string>& paths) override {
-        return TotalSizeOf(paths);
-    }
-    int Open(const std::string& path, FileReader& reader) override {
-        return reader.OpenUtf8(path.c_str());
-    }
+// A file's check, with the entries it answers.
+struct ListedFileCheck final : FileCheck {
+    const ListedFile* file = nullptr;
 };
 
-class Verification {
+// Hears the checks in list order and turns each into its entries' results.
+class Verification final : public FileCheckObserver {
 public:
-    Verification(const ChecksumList& list, VerificationObserver& observer,
-                 const std::string* hmacKey, ListedFileAccess& files)
-        : list_(list), observer_(observer), hmacKey_(hmacKey), files_(files) {}
+    Verification(VerificationObserver& observer, std::uint64_t total)
+        : observer_(observer), total_(total) {}
 
-    // False when the run was stopped.
-    bool Check(const ListedFile& file, std::uint64_t* done) {
-        observer_.OnFile(list_.entries[file.entries.front()].name);
-        FileReader reader;
-        if (files_.Open(file.path, reader) != StatusSuccess) {
-            return ReportAll(file, reader.Error());
-        }
-        if (reader.IsDirectory()) return ReportAll(file, {StatusAccessDenied, "Is a directory"});
+    void OnFile(const FileCheck& check) override { observer_.OnFile(check.name); }
+    bool OnProgress(std::uint64_t done, std::uint64_t) override {
+        return observer_.OnProgress(done, total_);
+    }
 
-        std::vector<std::unique_ptr<Hasher>> owned;
-        std::vector<Hasher*> hashers;
-        std::vector<std::size_t> hashed;  // the entries in `hashers`' order
-        for (std::size_t entry : file.entries) {
-            std::unique_ptr<Hasher> hasher = MakeHasherFor(list_.entries[entry]);
-            if (!hasher) {
-                Report(entry, EntryVerdict::Unreadable, "no HMAC key given");
-                continue;
+    // False when the read was broken off: the run stops there.
+    bool OnChecked(FileCheck& done) override {
+        const auto& check = static_cast<const ListedFileCheck&>(done);
+        const ListedFile& file = *check.file;
+        if (!check.opened) return ReportAll(file, check.error);
+        if (check.directory) return ReportAll(file, {StatusAccessDenied, "Is a directory"});
+        // Entries that cannot be computed first, then those read.
+        for (std::size_t i = 0; i < file.entries.size(); ++i) {
+            if (check.outcomes[i] == DigestOutcome::NoKey) {
+                Report(file.entries[i], EntryVerdict::Unreadable, "no HMAC key given");
             }
-            hashers.push_back(hasher.get());
-            owned.push_back(std::move(hasher));
-            hashed.push_back(entry);
         }
-        if (hashers.empty()) return true;
-
-        const std::uint64_t before = *done;
-        const StreamProgress progress = [this, before, done](std::uint64_t read, std::uint64_t) {
-            *done = before + read;
-            return observer_.OnProgress(*done, total_);
-        };
-        const int status = DigestStream(reader, hashers, progress);
-        if (status == StatusCancelled) return false;
-        if (status != StatusSuccess) {
-            for (std::size_t entry : hashed) {
-                Report(entry, EntryVerdict::Unreadable, reader.Error().reason);
+        if (!check.read && check.error.status == StatusCancelled) return false;
+        for (std::size_t i = 0; i < file.entries.size(); ++i) {
+            switch (check.outcomes[i]) {
+                case DigestOutcome::NoKey:
+                    break;
+                case DigestOutcome::NotRead:
+                    Report(file.entries[i], EntryVerdict::Unreadable, check.error.reason);
+                    break;
+                case DigestOutcome::Matches:
+                    Report(file.entries[i], EntryVerdict::Ok, std::string());
+                    break;
+                case DigestOutcome::Differs:
+                    Report(file.entries[i], EntryVerdict::Failed, std::string());
+                    break;
             }
-            return true;
-        }
-        for (std::size_t i = 0; i < hashers.size(); ++i) {
-            const bool matches = HexDigest(*hashers[i]) == list_.entries[hashed[i]].hex;
-            Report(hashed[i], matches ? EntryVerdict::Ok : EntryVerdict::Failed, std::string());
         }
         return true;
     }
-
-    void SetTotal(std::uint64_t total) { total_ = total; }
 
     void Refuse(std::size_t entry, NameRefusal refusal) {
         ++summary_.refused;
@@ -194,14 +99,6 @@ public:
     const VerificationSummary& Summary() const { return summary_; }
 
 private:
-    std::unique_ptr<Hasher> MakeHasherFor(const ListEntry& entry) const {
-        if (!entry.hmac) return MakeHasher(*entry.algorithm);
-        if (hmacKey_ == nullptr) return nullptr;
-        return MakeHmacHasher(*entry.algorithm,
-                              reinterpret_cast<const std::uint8_t*>(hmacKey_->data()),
-                              hmacKey_->size());
-    }
-
     bool ReportAll(const ListedFile& file, const FileError& error) {
         if (error.status == StatusCancelled) return false;
         const EntryVerdict verdict =
@@ -233,20 +130,12 @@ private:
         observer_.OnResult(EntryResult{entry, verdict, std::move(reason)});
     }
 
-    const ChecksumList& list_;
     VerificationObserver& observer_;
-    const std::string* hmacKey_;
-    ListedFileAccess& files_;
-    std::uint64_t total_ = 0;
+    const std::uint64_t total_;
     VerificationSummary summary_;
 };
 
 }  // namespace
-
-ListedFileAccess& SystemFileAccess() {
-    static SystemAccess access;
-    return access;
-}
 
 VerificationSummary VerifyList(const ChecksumList& list, const std::string& listPath,
                                VerificationObserver& observer, const std::string* hmacKey,
@@ -258,19 +147,30 @@ VerificationSummary VerifyList(const ChecksumList& list, const std::string& list
     const std::uint64_t total = files.TotalSize(paths);
     observer.OnTotal(total);
 
-    Verification verification(list, observer, hmacKey, files);
-    verification.SetTotal(total);
+    Verification verification(observer, total);
     for (const auto& [entry, refusal] : grouped.refused) verification.Refuse(entry, refusal);
-    std::uint64_t done = 0;
-    VerificationSummary summary;
-    for (const ListedFile& file : grouped.files) {
-        if (!verification.Check(file, &done)) {
-            summary = verification.Summary();
-            summary.stopped = true;
-            return summary;
+    std::vector<std::uint8_t> key;
+    if (hmacKey != nullptr) key.assign(hmacKey->begin(), hmacKey->end());
+    bool carryOn = true;
+    {
+        FileChecks checks(verification, files, hmacKey != nullptr ? &key : nullptr);
+        for (const ListedFile& file : grouped.files) {
+            auto check = std::make_unique<ListedFileCheck>();
+            check->file = &file;
+            check->name = list.entries[file.entries.front()].name;
+            check->path = file.path;
+            for (std::size_t entry : file.entries) {
+                const ListEntry& listed = list.entries[entry];
+                check->digests.push_back({listed.algorithm, listed.hmac, listed.hex});
+            }
+            carryOn = checks.Add(std::move(check));
+            if (!carryOn) break;
         }
+        carryOn = carryOn && checks.Drain();
     }
-    return verification.Summary();
+    VerificationSummary summary = verification.Summary();
+    summary.stopped = !carryOn;
+    return summary;
 }
 
 }  // namespace engine

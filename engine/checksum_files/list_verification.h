@@ -1,6 +1,6 @@
-// Checks the entries of a checksum list against the files they name, one
-// file at a time, for the window's verification. Knows nothing of windows:
-// an observer hears what happens.
+// Checks the entries of a checksum list against the files they name, for the
+// window's verification: several files at once (file_checks.h), the results
+// in list order. Knows nothing of windows: an observer hears what happens.
 #ifndef QUANDREL_ENGINE_LIST_VERIFICATION_H
 #define QUANDREL_ENGINE_LIST_VERIFICATION_H
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "checksum_list.h"
-#include "engine/calculation/file_reader.h"
+#include "listed_file_access.h"
 
 namespace engine {
 
@@ -29,16 +29,19 @@ struct EntryResult {
     NameRefusal refusal = NameRefusal::None;  // for Refused
 };
 
+// Its calls come from the thread that runs VerifyList, one at a time.
 class VerificationObserver {
 public:
     virtual ~VerificationObserver() = default;
     // Once, before any file: the bytes of all listed files that exist, each
     // file counted once however often it is listed.
     virtual void OnTotal(std::uint64_t) {}
-    // A file's check begins; `name` as the list gives it.
+    // A file's check begins, or the results wait for it next; `name` as the
+    // list gives it.
     virtual void OnFile(const std::string&) {}
-    // Bytes read so far over the whole run, after every chunk; false stops
-    // the run at once, leaving the rest unchecked.
+    // Bytes read so far of the files reported and the one told by OnFile,
+    // while it is read and before its results; false stops the run at once,
+    // leaving it and the rest unreported.
     virtual bool OnProgress(std::uint64_t, std::uint64_t) { return true; }
     // One entry's result; each entry gets at most one.
     virtual void OnResult(const EntryResult&) {}
@@ -53,27 +56,14 @@ struct VerificationSummary {
     bool stopped = false;  // the observer stopped it, or a read was broken off
 };
 
-// How a verification reaches the files a list names. Refused names never
-// get here; tests count what does.
-class ListedFileAccess {
-public:
-    virtual ~ListedFileAccess() = default;
-    // The bytes of those of `paths` that are regular files, for the progress;
-    // nothing is read.
-    virtual std::uint64_t TotalSize(const std::vector<std::string>& paths) = 0;
-    // Opens one listed file: the reader's status.
-    virtual int Open(const std::string& path, FileReader& reader) = 0;
-};
-// The file system itself.
-ListedFileAccess& SystemFileAccess();
-
 // Checks every entry of `list`, whose relative names are taken from the
 // folder of `listPath` (UTF-8). Names ResolveListedName refuses (network and
 // device paths on Windows) are reported Refused right after OnTotal and are
 // never touched, not even for their size. All entries naming one file are
 // checked in one read with a hasher each, at the place of the first of them.
-// HMAC entries take `hmacKey`; without one they are unreadable. Exceptions
-// from the hashers or the observer leave unchanged.
+// HMAC entries take `hmacKey`; without one they are unreadable. `files` is
+// opened from several threads at once. Exceptions from the hashers or the
+// observer leave unchanged, with every thread ended.
 VerificationSummary VerifyList(const ChecksumList& list, const std::string& listPath,
                                VerificationObserver& observer, const std::string* hmacKey = nullptr,
                                ListedFileAccess& files = SystemFileAccess());
