@@ -1,19 +1,20 @@
 // Verifying checksum files in every format the engine reads, reported as
-// coreutils' *sum programs report them. Each line is checked as it is read:
-// the first result comes before a long or slowly piped list ends, and memory
-// stays that of one line.
+// coreutils' *sum programs report them. Each line is handed to the engine's
+// checks as it is read, several files at once on every core, and reported in
+// list order: the first result comes before a long or slowly piped list
+// ends, and memory stays that of the few checks under way.
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "commands.h"
 #include "engine/calculation/algorithm_names.h"
-#include "engine/calculation/hasher.h"
 #include "engine/checksum_files/checksum_list.h"
+#include "engine/checksum_files/file_checks.h"
 #include "engine/files/folders.h"
 #include "engine/files/paths.h"
 #include "format.h"
 #include "messages.h"
-#include "ordered_work.h"
 #include "platform.h"
 
 namespace cli {
@@ -31,31 +32,29 @@ std::string Plural(int count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// One file to verify against one or more lines that follow one another.
-struct Expected {
-    const Algorithm* algorithm;
-    bool hmac;  // computed with the key of --hmac or --hmac-hex
-    std::string hex;
+// One file checked for the lines that name it one after another, or a line
+// reported in its place (a bad line, a name not opened).
+struct LineCheck final : engine::FileCheck {
+    std::optional<engine::BadLine> bad;
+    const Algorithm* byFileName = nullptr;  // for a bad line's warning
+    std::string refusal;                    // why the name is not opened
 };
 
-// The check of one file for the lines that name it: done as a job of the
-// ordered work (on this thread for now, so that one file's progress line
-// shows), reported in list order.
-struct FileCheck {
-    std::string name;
-    std::vector<Expected> expected;
-    bool missing = false;  // and --ignore-missing: nothing to report
-    bool read = false;
-    std::string reason;         // why not read
-    std::vector<bool> matches;  // per expected digest, when read
+// Opens names as coreutils does: "-" is standard input.
+class ListedInputs final : public engine::ListedFileAccess {
+public:
+    std::uint64_t TotalSize(const std::vector<std::string>&) override { return 0; }
+    int Open(const std::string& path, engine::FileReader& reader) override {
+        return OpenInput(path, reader);
+    }
 };
 
-class Checker {
+class Checker final : public engine::FileCheckObserver {
 public:
     explicit Checker(const Options& options)
         : options_(options),
           progress_(IsTerminal(Stream::Err) && !options.quiet && !options.status),
-          work_(0) {}
+          checks_(*this, inputs_, options.hmacKey ? &*options.hmacKey : nullptr) {}
 
     int status() const { return status_; }
 
@@ -80,7 +79,7 @@ public:
             [this, &input, &buffer](std::string* piece, std::string* reason) {
                 // A pipe may keep the next lines a while: what was read is
                 // checked and reported first.
-                if (!input.HasSize()) VerifyPending();
+                if (!input.HasSize()) ReportAllTaken();
                 std::uint32_t count = 0;
                 if (!input.ReadSome(buffer.data(), kListPiece, &count)) {
                     *reason = input.Error().reason;
@@ -97,11 +96,10 @@ public:
                     Take(reader.entry());
                     break;
                 case engine::ChecksumListReader::Item::BadLine:
-                    ReportBadLine(reader.badLine(), shownList, reader.byName());
+                    AddBadLine(reader.badLine(), shownList, reader.byName());
                     break;
                 case engine::ChecksumListReader::Item::Failed:
-                    VerifyPending();
-                    work_.Drain();
+                    ReportAllTaken();
                     ReportError(Quoted(shownList) + ": " + reader.failure());
                     status_ = kExitFailure;
                     reading = false;
@@ -111,9 +109,27 @@ public:
                     break;
             }
         }
-        VerifyPending();
-        work_.Drain();
+        ReportAllTaken();
         Summarize(shownList);
+    }
+
+    // The engine's checks, heard in list order on this thread.
+    void OnFile(const engine::FileCheck& check) override {
+        progress_.Start(check.name, check.size);
+    }
+    bool OnProgress(std::uint64_t, std::uint64_t fileDone) override {
+        progress_.Reached(std::int64_t(fileDone));
+        return true;
+    }
+    bool OnChecked(engine::FileCheck& check) override {
+        progress_.Finish();
+        const auto& line = static_cast<const LineCheck&>(check);
+        if (line.bad) {
+            ReportBadLine(*line.bad, line.name, line.byFileName);
+        } else {
+            Report(line);
+        }
+        return true;
     }
 
 private:
@@ -125,14 +141,35 @@ private:
     void Take(engine::ListEntry& entry) {
         ++tally_.proper;
         if (pending_ &&
-            (pending_->name != entry.name || pending_->expected.size() == kLargestGroup)) {
-            VerifyPending();
+            (pending_->name != entry.name || pending_->digests.size() == kLargestGroup)) {
+            CheckPending();
         }
         if (!pending_) {
-            pending_ = std::make_shared<FileCheck>();
+            pending_ = std::make_unique<LineCheck>();
             pending_->name = std::move(entry.name);
         }
-        pending_->expected.push_back({entry.algorithm, entry.hmac, std::move(entry.hex)});
+        pending_->digests.push_back({entry.algorithm, entry.hmac, std::move(entry.hex)});
+    }
+
+    // Hands the pending file to the checks, or reports a name that is not
+    // opened in its place. A name the list gives is opened as coreutils
+    // opens it, from the current folder; on Windows never a network or
+    // device path.
+    void CheckPending() {
+        if (!pending_) return;
+        const engine::ListedPath listed =
+            engine::ResolveListedName(listName_, pending_->name, engine::NamesFrom::CurrentFolder);
+        if (listed.refusal != engine::NameRefusal::None) {
+            pending_->refusal = engine::RefusalReason(listed.refusal);
+        } else {
+            pending_->path = listed.path;
+        }
+        checks_.Add(std::move(pending_));
+    }
+
+    void ReportAllTaken() {
+        CheckPending();
+        checks_.Drain();
     }
 
     // "SHA256 " when the lines can only be of one algorithm, as in coreutils' warning.
@@ -143,84 +180,52 @@ private:
         return "";
     }
 
-    void ReportBadLine(const engine::BadLine& bad, const std::string& shownList,
+    // In its place among the files' reports.
+    void AddBadLine(const engine::BadLine& bad, const std::string& shownList,
+                    const Algorithm* byFileName) {
+        CheckPending();
+        auto line = std::make_unique<LineCheck>();
+        line->bad = bad;
+        line->name = Quoted(shownList) + ": " + std::to_string(bad.line) + ": ";
+        line->byFileName = byFileName;
+        checks_.Add(std::move(line));
+    }
+
+    // `where`: the list and the line number, as the message starts.
+    void ReportBadLine(const engine::BadLine& bad, const std::string& where,
                        const Algorithm* byFileName) {
-        VerifyPending();
-        const std::string where = Quoted(shownList) + ": " + std::to_string(bad.line) + ": ";
-        work_.Add(nullptr, [this, bad, where, byFileName] {
-            ++tally_.malformed;
-            if (!bad.problem.empty()) {
-                // Each once per list; --status prints nothing at all.
-                if (lineErrors_.insert(bad.problem).second && !options_.status) {
-                    ReportError(where + bad.problem);
-                }
-            } else if (options_.warn) {
-                ReportError(where + "improperly formatted " + KnownTag(byFileName) +
-                            "checksum line");
+        ++tally_.malformed;
+        if (!bad.problem.empty()) {
+            // Each once per list; --status prints nothing at all.
+            if (lineErrors_.insert(bad.problem).second && !options_.status) {
+                ReportError(where + bad.problem);
             }
-        });
-    }
-
-    // Reads the pending file once for all its lines, then reports each line.
-    void VerifyPending() {
-        if (!pending_) return;
-        std::shared_ptr<FileCheck> check = std::move(pending_);
-        pending_.reset();
-        work_.Add([this, check] { Check(*check); }, [this, check] { Report(*check); });
-    }
-
-    void Check(FileCheck& check) {
-        // A name the list gives is opened as coreutils opens it, from the
-        // current folder; on Windows never a network or device path.
-        const engine::ListedPath listed =
-            engine::ResolveListedName(listName_, check.name, engine::NamesFrom::CurrentFolder);
-        if (listed.refusal != engine::NameRefusal::None) {
-            check.reason = "not opened: " + std::string(engine::RefusalReason(listed.refusal));
-            return;
-        }
-        DigestSet digests;
-        for (const Expected& expected : check.expected) {
-            if (expected.hmac) {
-                const std::vector<std::uint8_t>& key = *options_.hmacKey;
-                digests.push_back(
-                    engine::MakeHmacHasher(*expected.algorithm, key.data(), key.size()));
-            } else {
-                digests.push_back(engine::MakeHasher(*expected.algorithm));
-            }
-        }
-        engine::FileReader input;
-        const int opened = OpenInput(listed.path, input);
-        if (opened == engine::StatusNotFound && options_.ignoreMissing) {
-            check.missing = true;
-            return;
-        }
-        check.read =
-            opened == engine::StatusSuccess && DigestInput(input, check.name, digests, progress_);
-        if (!check.read) {
-            check.reason = input.Error().reason;
-            if (opened != engine::StatusSuccess &&
-                engine::KindOf(listed.path) == engine::PathKind::Directory) {
-                check.reason = "Is a directory";
-            }
-            return;
-        }
-        for (std::size_t i = 0; i < check.expected.size(); ++i) {
-            check.matches.push_back(engine::HexDigest(*digests[i]) == check.expected[i].hex);
+        } else if (options_.warn) {
+            ReportError(where + "improperly formatted " + KnownTag(byFileName) + "checksum line");
         }
     }
 
-    void Report(const FileCheck& check) {
-        if (check.missing) return;
+    void Report(const LineCheck& check) {
+        const bool missing = !check.opened && check.refusal.empty() &&
+                             check.error.status == engine::StatusNotFound;
+        if (missing && options_.ignoreMissing) return;
+        std::string reason = check.error.reason;
+        if (!check.refusal.empty()) {
+            reason = "not opened: " + check.refusal;
+        } else if (!check.opened &&
+                   engine::KindOf(check.path) == engine::PathKind::Directory) {
+            reason = "Is a directory";
+        }
         const std::string shown = CheckReportName(check.name);
-        for (std::size_t i = 0; i < check.expected.size(); ++i) {
+        for (std::size_t i = 0; i < check.digests.size(); ++i) {
             if (!check.read) {
-                ReportError(Quoted(check.name) + ": " + check.reason);
+                ReportError(Quoted(check.name) + ": " + reason);
                 if (!options_.status) Print(shown + ": FAILED open or read\n");
                 ++tally_.unreadable;
                 continue;
             }
             ++tally_.verified;
-            const bool match = check.matches[i];
+            const bool match = check.outcomes[i] == engine::DigestOutcome::Matches;
             if (!match) ++tally_.mismatched;
             if (options_.status || (match && options_.quiet)) continue;
             Print(shown + (match ? ": OK\n" : ": FAILED\n"));
@@ -264,10 +269,10 @@ private:
     Tally tally_;
     std::set<std::string> lineErrors_;  // each reported once per list
     std::string listName_;
-    std::shared_ptr<FileCheck> pending_;
+    std::unique_ptr<LineCheck> pending_;
     int status_ = kExitSuccess;
-    // Jobs in list order; no workers yet, so each file is read as its turn comes.
-    OrderedWork work_;
+    ListedInputs inputs_;
+    engine::FileChecks checks_;  // last: its workers end before the rest
 };
 
 }  // namespace

@@ -124,6 +124,11 @@ for i in $(seq 100 399); do printf '%s' "$i" >"many/$i"; done
 cp big many/250
 if have sha256sum; then
   same_as sha256sum sha256 many/* missing many/1* dir a
+  # Their check: reports in list order around mismatches, gaps and a large file.
+  hexa=$(sha256sum a | cut -d' ' -f1)
+  { sha256sum many/1*; echo "$hexa  missing"; echo "$hexa  dir"
+    sha256sum many/2* | sed '5s/^./0/; 5s/^0/f/'; sha256sum many/3* a; } >many.list
+  for options in "" --quiet --ignore-missing; do same_as sha256sum sha256 -c $options many.list; done
 else
   skip "sha256sum is not installed"
 fi

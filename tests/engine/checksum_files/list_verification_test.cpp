@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -213,16 +214,21 @@ TEST_F(ListVerificationTest, HmacEntriesNeedTheKey) {
     EXPECT_EQ(engine::VerifyList(list_, ListPath(), with, &key).ok, 1u);
 }
 
-// Counts what the verification asks of the file system, and passes it on.
+// Counts what the verification asks of the file system, and passes it on;
+// files are opened from several threads at once.
 struct CountingAccess final : engine::ListedFileAccess {
     std::uint64_t TotalSize(const std::vector<std::string>& paths) override {
         sized.insert(sized.end(), paths.begin(), paths.end());
         return engine::SystemFileAccess().TotalSize(paths);
     }
     int Open(const std::string& path, engine::FileReader& reader) override {
-        opened.push_back(path);
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            opened.push_back(path);
+        }
         return engine::SystemFileAccess().Open(path, reader);
     }
+    std::mutex mutex;
     std::vector<std::string> sized, opened;
 };
 
