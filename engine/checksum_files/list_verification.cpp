@@ -264,7 +264,7 @@ VerificationSummary VerifyList(const ChecksumList& list, const std::string& list
     std::uint64_t done = 0;
     VerificationSummary summary;
     for (const ListedFile& file : grouped.files) {
-        if (!verification.Check(file, &done)) {
+        if (!observer.KeepGoing() || !verification.Check(file, &done)) {
             summary = verification.Summary();
             summary.stopped = true;
             return summary;

@@ -35,6 +35,9 @@ public:
     // Once, before any file: the bytes of all listed files that exist, each
     // file counted once however often it is listed.
     virtual void OnTotal(std::uint64_t) {}
+    // Asked before each file is opened: false stops the run there, so that a
+    // run of files that cannot be opened (no progress comes) stops too.
+    virtual bool KeepGoing() { return true; }
     // A file's check begins; `name` as the list gives it.
     virtual void OnFile(const std::string&) {}
     // Bytes read so far over the whole run, after every chunk; false stops

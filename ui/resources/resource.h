@@ -48,6 +48,7 @@
 #define IDS_VERIFY_SAVE_FAILED 131
 #define IDS_VERIFY_OPEN_TITLE 132
 #define IDS_VERIFY_FAILED 133
+#define IDS_VERIFY_ABANDONED 134
 // The main window's marks and saved checksum files
 #define IDS_MATCHES_FILE 140
 #define IDS_DOES_NOT_MATCH 141
