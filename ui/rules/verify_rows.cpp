@@ -73,12 +73,37 @@ VerifyRow NotCheckedRow(const engine::ListEntry& entry) {
     return row;
 }
 
+// Why a line is no entry, in the window's words: the reader's own say what
+// to type on the console.
+std::string LineProblemText(const engine::BadLine& line) {
+    switch (line.kind) {
+        case engine::LineProblem::UnsupportedAlgorithm:
+            return "unsupported algorithm " + line.detail;
+        case engine::LineProblem::Ambiguous:
+            return "the algorithm is not certain: it could be " + line.detail;
+        case engine::LineProblem::NeedsKey:
+            return "an HMAC line, and no key was given";
+        case engine::LineProblem::NoHmac:
+            return "HMAC is not defined for " + line.detail;
+        case engine::LineProblem::TooLong:
+            return "line too long";
+        case engine::LineProblem::Malformed:
+            break;
+    }
+    return line.problem.empty() ? std::string("improperly formatted") : line.problem;
+}
+
 VerifyRow BadLineRow(const engine::BadLine& line) {
     VerifyRow row;
     row.kind = RowKind::BadLine;
-    row.result = "line " + std::to_string(line.line) + ": " +
-                 (line.problem.empty() ? std::string("improperly formatted") : line.problem);
+    row.result = "line " + std::to_string(line.line) + ": " + LineProblemText(line);
     return row;
+}
+
+bool HasHmacLines(const engine::ChecksumList& list) {
+    return std::any_of(list.badLines.begin(), list.badLines.end(), [](const engine::BadLine& line) {
+        return line.kind == engine::LineProblem::NeedsKey;
+    });
 }
 
 const std::string& ColumnText(const VerifyRow& row, int column) {

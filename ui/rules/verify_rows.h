@@ -32,6 +32,9 @@ VerifyRow EntryRow(const engine::ListEntry& entry, const engine::EntryResult& re
 VerifyRow NotCheckedRow(const engine::ListEntry& entry);
 VerifyRow BadLineRow(const engine::BadLine& line);
 
+// Whether the list has HMAC lines it could not take without their key.
+bool HasHmacLines(const engine::ChecksumList& list);
+
 // The text of one column of a row.
 const std::string& ColumnText(const VerifyRow& row, int column);
 

@@ -21,6 +21,7 @@
 #include "ui/rules/settings_values.h"
 #include "ui/framework/unicode_text.h"
 #include "ui/framework/window_placement.h"
+#include "ui/verify/hmac_key_dialog.h"
 
 namespace ui {
 
@@ -68,11 +69,12 @@ LayoutRect ChildRect(HWND dialog, HWND child) {
 }  // namespace
 
 VerifyDialog::VerifyDialog(const Profile& profile, std::string listPath, engine::ChecksumList list,
-                           engine::ListedFileAccess& files)
+                           std::optional<std::string> hmacKey, engine::ListedFileAccess& files)
     : Dialog(IDD_VERIFY),
       profile_(profile),
       listPath_(std::move(listPath)),
       list_(std::make_shared<const engine::ChecksumList>(std::move(list))),
+      hmacKey_(std::move(hmacKey)),
       icon_(LoadIconW(ResourceModule(), MAKEINTRESOURCEW(IDI_APPLICATION_ICON))),
       files_(files) {
     capturedLayout_.entries = {
@@ -157,7 +159,7 @@ void VerifyDialog::AddColumns() {
 void VerifyDialog::Start() {
     startTicks_ = GetTickCount64();
     worker_ = std::make_unique<VerificationWorker>(Window(), kFinishedMessage, list_, listPath_,
-                                                   std::nullopt, files_);
+                                                   hmacKey_, files_);
     SetTimer(Window(), kBatchTimer, kBatchMilliseconds, nullptr);
     ShowCounts();
 }
@@ -699,7 +701,17 @@ int RunVerifyDialog(HWND owner, const Profile& profile, const std::string& listP
                     Fill(IDS_VERIFY_LIST_UNREADABLE, {path, reason}));
         return 0;
     }
-    VerifyDialog dialog(profile, path, engine::ReadChecksumList(content, path));
+    engine::ChecksumList list = engine::ReadChecksumList(content, path);
+    std::optional<std::string> key;
+    if (HasHmacLines(list)) {
+        key = AskHmacKey(owner, FileName(path));
+        if (key) {
+            engine::ListRules rules;
+            rules.taggedHmacKey = true;
+            list = engine::ReadChecksumList(content, path, rules);
+        }
+    }
+    VerifyDialog dialog(profile, path, std::move(list), std::move(key));
     return dialog.DoModal(owner);
 }
 

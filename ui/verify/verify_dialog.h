@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,11 @@ public:
     static constexpr COLORREF kUnreadableColour = RGB(192, 96, 0);
     static constexpr COLORREF kNotCheckedColour = RGB(96, 112, 160);
 
-    // `profile` must outlive the dialog; `listPath` is UTF-8. `files`
-    // reaches the listed files (a static object: an abandoned worker may
-    // still use it).
+    // `profile` must outlive the dialog; `listPath` is UTF-8. HMAC entries
+    // are checked with `hmacKey`'s bytes. `files` reaches the listed files
+    // (a static object: an abandoned worker may still use it).
     VerifyDialog(const Profile& profile, std::string listPath, engine::ChecksumList list,
+                 std::optional<std::string> hmacKey = std::nullopt,
                  engine::ListedFileAccess& files = engine::SystemFileAccess());
     ~VerifyDialog() override;
 
@@ -106,6 +108,7 @@ private:
     const Profile& profile_;
     const std::string listPath_;
     const std::shared_ptr<const engine::ChecksumList> list_;
+    const std::optional<std::string> hmacKey_;
     HICON icon_;
 
     engine::ListedFileAccess& files_;
@@ -128,7 +131,8 @@ private:
 // Reads the checksum file at `listPath` (UTF-8; a relative one from the
 // current folder) and shows the verification window, modal to `owner`; with
 // no owner it is a window of its own with a taskbar button. A checksum file
-// that cannot be read gets a message box naming it and no window (0).
+// that cannot be read gets a message box naming it and no window (0). One
+// with HMAC lines asks for their key first; without one they stay bad lines.
 int RunVerifyDialog(HWND owner, const Profile& profile, const std::string& listPath);
 
 }  // namespace ui

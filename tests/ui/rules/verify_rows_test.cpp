@@ -51,6 +51,30 @@ TEST(VerifyRows, EachVerdictAndBadLineHasItsText) {
     EXPECT_EQ(waiting.kind, RowKind::NotChecked);
 }
 
+// Lines the list cannot take say why in the window's words: nothing of the
+// console program's options.
+TEST(VerifyRows, BadLinesSayWhyWithoutConsoleAdvice) {
+    const std::string content = "SM3 (x) = " + std::string(64, 'a') + "\n" +
+                                "HMAC-SHA256 (y) = " + std::string(64, 'b') + "\n" +
+                                std::string(16, 'c') + "  z\n" + "HMAC-CRC32 (w) = 0badc0de\n" +
+                                "no checksum here\n";
+    const engine::ChecksumList list = engine::ReadChecksumList(content, "CHECKSUMS");
+    const char* const expected[] = {
+        "line 1: unsupported algorithm SM3",
+        "line 2: an HMAC line, and no key was given",
+        "line 3: the algorithm is not certain: it could be ",
+        "line 4: ",
+        "line 5: improperly formatted",
+    };
+    ASSERT_EQ(list.badLines.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const std::string result = ui::BadLineRow(list.badLines[i]).result;
+        EXPECT_EQ(result.rfind(expected[i], 0), 0u) << result;
+        EXPECT_EQ(result.find("--"), std::string::npos) << result;
+        EXPECT_EQ(result.find("-a"), std::string::npos) << result;
+    }
+}
+
 TEST(VerifyRows, SummaryLeavesOutEmptyPartsButOk) {
     const struct {
         ui::VerifyCounts counts;

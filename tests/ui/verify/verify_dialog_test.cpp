@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,13 +137,18 @@ protected:
 
     // Opens the window on the list `name` as RunVerifyDialog does, and waits
     // until it has checked everything (a guard against a hang, not a timing).
-    void Open(const std::wstring& name, bool waitForTheEnd = true) {
+    // With `key`, the list is read as RunVerifyDialog reads it once a key is
+    // given.
+    void Open(const std::wstring& name, bool waitForTheEnd = true,
+              std::optional<std::string> key = std::nullopt) {
         const std::string path = PathOf(name);
         std::string content;
         std::string reason;
         ASSERT_TRUE(engine::ReadWholeFile(path, &content, &reason)) << reason;
+        engine::ListRules rules;
+        rules.taggedHmacKey = key.has_value();
         dialog = std::make_unique<ui::VerifyDialog>(
-            profile, path, engine::ReadChecksumList(content, path),
+            profile, path, engine::ReadChecksumList(content, path, rules), std::move(key),
             gated != nullptr ? static_cast<engine::ListedFileAccess&>(*gated)
                              : engine::SystemFileAccess());
         ASSERT_TRUE(dialog->Create());
@@ -274,6 +280,30 @@ TEST_F(VerifyWindowTest, ASha256sumListShowsEveryResultAndTheSummary) {
         EXPECT_EQ(Notify(draw.nmcd.hdr), c.answer) << c.row;
         EXPECT_EQ(draw.clrText, c.text) << c.row;
     }
+}
+
+// HMAC lines beside a plain one: with the key each is checked; without one
+// they say so in the window's words, and a line naming an algorithm we do
+// not have says which.
+TEST_F(VerifyWindowTest, HmacLinesAreCheckedWithTheKeyGiven) {
+    const std::string hmacOfAbc =
+        "9c196e32dc0175f86f4b1cb89289d6619de6bee699e4c378e68309ed97a1a6ab";  // key "key"
+    Write(L"a.txt", "abc");
+    Write(L"SUMS.hmac", "HMAC-SHA256 (a.txt) = " + hmacOfAbc + "\n" +
+                            "HMAC-SHA256 (a.txt) = " + std::string(64, '0') + "\n" + kAbcLine +
+                            "SM3 (a.txt) = " + std::string(64, '1') + "\n");
+    Open(L"SUMS.hmac", true, std::string("key"));
+    EXPECT_EQ(Rows(), (std::vector<Row>{{"", "", "line 4: unsupported algorithm SM3"},
+                                        {"a.txt", "HMAC-SHA-256", "OK"},
+                                        {"a.txt", "HMAC-SHA-256", "FAILED"},
+                                        {"a.txt", "SHA-256", "OK"}}));
+    EXPECT_EQ(Summary(), "2 OK, 1 FAILED, 1 bad line");
+
+    Open(L"SUMS.hmac");
+    EXPECT_EQ(Rows(), (std::vector<Row>{{"", "", "line 1: an HMAC line, and no key was given"},
+                                        {"", "", "line 2: an HMAC line, and no key was given"},
+                                        {"", "", "line 4: unsupported algorithm SM3"},
+                                        {"a.txt", "SHA-256", "OK"}}));
 }
 
 TEST_F(VerifyWindowTest, AnSfvListWithCrlfIsCheckedAsCrc32) {
