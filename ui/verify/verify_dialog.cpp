@@ -431,7 +431,7 @@ LRESULT VerifyDialog::ColourRow(NMLVCUSTOMDRAW& draw) const {
             draw.clrText = kUnreadableColour;
             return CDRF_NEWFONT;
         case RowKind::NotChecked:
-            draw.clrText = kNotCheckedColour;
+            draw.clrText = Colours().Dark() ? kNotCheckedDarkColour : kNotCheckedColour;
             return CDRF_NEWFONT;
         case RowKind::Ok:
             break;

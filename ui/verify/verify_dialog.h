@@ -37,12 +37,13 @@ public:
     static constexpr UINT_PTR kStopTimer = 2;
     static constexpr UINT kStopPatienceMilliseconds = 500;
     // Row colours: FAILED in red, missing in grey, unreadable in orange, not
-    // checked in blue-grey.
+    // checked in blue-grey (lighter in the dark).
     static constexpr COLORREF kFailedColour = RGB(200, 0, 0);
     static constexpr COLORREF kFailedBackground = RGB(255, 228, 228);
     static constexpr COLORREF kMissingColour = RGB(128, 128, 128);
     static constexpr COLORREF kUnreadableColour = RGB(192, 96, 0);
     static constexpr COLORREF kNotCheckedColour = RGB(96, 112, 160);
+    static constexpr COLORREF kNotCheckedDarkColour = RGB(150, 170, 220);
 
     // `profile` must outlive the dialog; `listPath` is UTF-8. HMAC entries
     // are checked with `hmacKey`'s bytes. `files` reaches the listed files
