@@ -17,6 +17,10 @@ struct HmacKey {
     std::string text;  // the key's bytes, or hex digits for KeyHex
 };
 
+// The key's bytes: the text as it is, or the hex digits decoded; false for
+// hex that is not an even number of hex digits.
+bool HmacKeyBytes(const HmacKey& key, std::string* bytes);
+
 struct CalculationRequest {
     DataFormat dataFormat = DataText;
     // DataFile: the file's path in UTF-8. DataText: the bytes to digest.

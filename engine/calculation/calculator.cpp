@@ -220,4 +220,15 @@ int Calculator::DigestFile(const HasherSlots& slots, const char* path) {
     return DigestOpenFile(slots, file, nullptr);
 }
 
+bool HmacKeyBytes(const HmacKey& key, std::string* bytes) {
+    if (key.format != KeyHex) {
+        *bytes = key.text;
+        return true;
+    }
+    if (!IsEvenHexString(key.text)) return false;
+    const Bytes decoded = ToBytes(key.text, true);
+    bytes->assign(reinterpret_cast<const char*>(decoded.data.get()), decoded.length);
+    return true;
+}
+
 }  // namespace engine

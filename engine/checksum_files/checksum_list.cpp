@@ -95,7 +95,7 @@ Resolution Resolve(const ChecksumLine& line, const Algorithm* byName, const List
                 return Problem(LineProblem::UnsupportedAlgorithm, line.tag,
                                "unsupported algorithm " + line.tag);
             }
-            if (line.hmac && !rules.hmacKey) {
+            if (line.hmac && !rules.hmacKey && !rules.taggedHmacKey) {
                 return Problem(LineProblem::NeedsKey, "",
                                "HMAC lines are checked with their key (--hmac or --hmac-hex)");
             }

@@ -24,6 +24,9 @@ namespace engine {
 struct ListRules {
     std::vector<const digest::AlgorithmDescription*> algorithms;  // as -a gives; empty: per line
     bool hmacKey = false;  // a key is given: untagged lines are HMACs
+    // A key is given for the lines tagged HMAC-; untagged lines stay plain
+    // digests (the window's verification: its lists tag every HMAC).
+    bool taggedHmacKey = false;
     LineEnd end = LineEnd::Newline;
 };
 

@@ -152,6 +152,7 @@ VerificationSummary VerifyList(const ChecksumList& list, const std::string& list
     std::vector<std::uint8_t> key;
     if (hmacKey != nullptr) key.assign(hmacKey->begin(), hmacKey->end());
     bool carryOn = true;
+    bool stoppedBetweenFiles = false;
     {
         FileChecks checks(verification, files, hmacKey != nullptr ? &key : nullptr);
         for (const ListedFile& file : grouped.files) {
@@ -163,10 +164,17 @@ VerificationSummary VerifyList(const ChecksumList& list, const std::string& list
                 const ListEntry& listed = list.entries[entry];
                 check->digests.push_back({listed.algorithm, listed.hmac, listed.hex});
             }
+            // Asked before each file rather than left to the progress: files
+            // that cannot be opened bring none. Those already under way are
+            // still reported.
+            if (!observer.KeepGoing()) {
+                stoppedBetweenFiles = true;
+                break;
+            }
             carryOn = checks.Add(std::move(check));
             if (!carryOn) break;
         }
-        carryOn = carryOn && checks.Drain();
+        carryOn = carryOn && checks.Drain() && !stoppedBetweenFiles;
     }
     VerificationSummary summary = verification.Summary();
     summary.stopped = !carryOn;

@@ -36,6 +36,9 @@ public:
     // Once, before any file: the bytes of all listed files that exist, each
     // file counted once however often it is listed.
     virtual void OnTotal(std::uint64_t) {}
+    // Asked before each file is queued: false stops the run there, so that a
+    // run of files that cannot be opened (no progress comes) stops too.
+    virtual bool KeepGoing() { return true; }
     // A file's check begins, or the results wait for it next; `name` as the
     // list gives it.
     virtual void OnFile(const std::string&) {}

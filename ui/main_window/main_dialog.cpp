@@ -26,15 +26,6 @@ namespace {
 constexpr std::size_t kMaxPathLength = 260;
 using engine::SelectableAlgorithms;
 
-void RemoveSpaces(std::string& text) {
-    std::string kept;
-    kept.reserve(text.size());
-    for (char c : text) {
-        if (c != ' ') kept += c;
-    }
-    text.swap(kept);
-}
-
 // The calculation, then the digests checksum files beside the file give for
 // it: read on the worker too, so that a slow folder cannot hold up the
 // window.

@@ -12,6 +12,7 @@
 #define IDD_MAIN 102
 #define IDD_VERIFY 104
 #define IDD_FOLDER_CHECKSUMS 105
+#define IDD_HMAC_KEY 106
 
 // Strings
 #define IDS_ABOUT_MENU 101
@@ -48,6 +49,8 @@
 #define IDS_VERIFY_SAVE_FAILED 131
 #define IDS_VERIFY_OPEN_TITLE 132
 #define IDS_VERIFY_FAILED 133
+#define IDS_VERIFY_ABANDONED 134
+#define IDS_VERIFY_HMAC_PROMPT 136
 // The main window's marks and saved checksum files
 #define IDS_MATCHES_FILE 140
 #define IDS_DOES_NOT_MATCH 141
@@ -188,6 +191,10 @@
 // The list's context menu
 #define IDC_VERIFY_COPY 1107
 #define IDC_VERIFY_SELECT_ALL 1108
+#define IDC_HMAC_KEY_PROMPT 1140
+#define IDC_HMAC_KEY 1141
+#define IDC_HMAC_KEY_TEXT 1142
+#define IDC_HMAC_KEY_HEX 1143
 #define IDC_FOLDER_PATH 1120
 #define IDC_FOLDER_BROWSE 1121
 #define IDC_FOLDER_ALGORITHM 1122

@@ -22,6 +22,10 @@ void TrimTrailingWhiteSpace(std::string& text) {
     text.erase(end);
 }
 
+void RemoveSpaces(std::string& text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+}
+
 std::int32_t LeadingInteger(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && IsWhiteSpace(text[i])) ++i;

@@ -56,6 +56,9 @@ struct StoredFormats {
 // carriage return).
 void TrimTrailingWhiteSpace(std::string& text);
 
+// Removes every blank: hex digits typed in groups.
+void RemoveSpaces(std::string& text);
+
 // The decimal number at the start of `text`: leading white space and one sign
 // are skipped, reading stops at the first character that is not a digit, and
 // no digit gives 0. A number beyond the 32-bit range is clamped to it.

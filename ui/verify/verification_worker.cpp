@@ -9,13 +9,16 @@ namespace ui {
 // worker left to end on its own never outlives the list it reads.
 struct VerificationWorker::Shared final : engine::VerificationObserver {
     Shared(HWND target, UINT message, std::shared_ptr<const engine::ChecksumList> checksums,
-           std::string path)
+           std::string path, std::optional<std::string> key, engine::ListedFileAccess& access)
         : window(target),
           finishedMessage(message),
           list(std::move(checksums)),
-          listPath(std::move(path)) {}
+          listPath(std::move(path)),
+          hmacKey(std::move(key)),
+          files(access) {}
 
     void OnTotal(std::uint64_t bytes) override { total = bytes; }
+    bool KeepGoing() override { return !cancelled; }
     void OnFile(const std::string& name) override {
         const std::lock_guard<std::mutex> lock(mutex);
         currentFile = name;
@@ -26,15 +29,18 @@ struct VerificationWorker::Shared final : engine::VerificationObserver {
     }
     void OnResult(const engine::EntryResult& result) override {
         const std::lock_guard<std::mutex> lock(mutex);
-        pending.push_back(result);
+        if (!abandoned) pending.push_back(result);
     }
 
     std::atomic<HWND> window;
     const UINT finishedMessage;
     const std::shared_ptr<const engine::ChecksumList> list;
     const std::string listPath;
+    const std::optional<std::string> hmacKey;
+    engine::ListedFileAccess& files;
 
-    std::mutex mutex;  // guards pending and currentFile
+    std::mutex mutex;  // guards pending, currentFile and abandoned
+    bool abandoned = false;
     std::vector<engine::EntryResult> pending;
     std::string currentFile;
     std::atomic<std::uint64_t> done{0};
@@ -47,12 +53,16 @@ struct VerificationWorker::Shared final : engine::VerificationObserver {
 
 VerificationWorker::VerificationWorker(HWND window, UINT finishedMessage,
                                        std::shared_ptr<const engine::ChecksumList> list,
-                                       std::string listPath)
-    : shared_(
-          std::make_shared<Shared>(window, finishedMessage, std::move(list), std::move(listPath))),
+                                       std::string listPath, std::optional<std::string> hmacKey,
+                                       engine::ListedFileAccess& files)
+    : shared_(std::make_shared<Shared>(window, finishedMessage, std::move(list),
+                                       std::move(listPath), std::move(hmacKey), files)),
       worker_(
           [shared = shared_] {
-              shared->stopped = engine::VerifyList(*shared->list, shared->listPath, *shared).stopped;
+              const std::string* key = shared->hmacKey ? &*shared->hmacKey : nullptr;
+              shared->stopped =
+                  engine::VerifyList(*shared->list, shared->listPath, *shared, key, shared->files)
+                      .stopped;
               return 0;
           },
           [shared = shared_](int status) {
@@ -63,6 +73,7 @@ VerificationWorker::VerificationWorker(HWND window, UINT finishedMessage,
           }) {}
 
 VerificationWorker::~VerificationWorker() {
+    if (abandoned_) return;
     if (!worker_.Stop([this] { shared_->cancelled = true; })) shared_->window = nullptr;
 }
 
@@ -82,6 +93,18 @@ void VerificationWorker::Cancel() {
     shared_->cancelled = true;
     // A read that blocks (a device) would never reach the observer.
     if (!Finished()) worker_.BreakOffRead();
+}
+
+void VerificationWorker::Abandon() {
+    shared_->window = nullptr;
+    shared_->cancelled = true;
+    {
+        const std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->abandoned = true;
+        shared_->pending.clear();
+    }
+    abandoned_ = true;
+    worker_.BreakOffRead();
 }
 
 bool VerificationWorker::Finished() const { return shared_->finished; }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,12 @@ public:
     };
 
     // Starts at once; `finishedMessage` is posted to `window` at the end.
+    // HMAC entries take `hmacKey` when there is one. `files` reaches the
+    // listed files and must outlive the thread (a static object).
     VerificationWorker(HWND window, UINT finishedMessage,
-                       std::shared_ptr<const engine::ChecksumList> list, std::string listPath);
+                       std::shared_ptr<const engine::ChecksumList> list, std::string listPath,
+                       std::optional<std::string> hmacKey = std::nullopt,
+                       engine::ListedFileAccess& files = engine::SystemFileAccess());
     // Stops the worker and waits for it. One held up in a read after a
     // fraction of a second is left to end on its own, posting nothing.
     ~VerificationWorker();
@@ -44,6 +49,10 @@ public:
     // Asks the worker to stop after its current chunk, and breaks off a
     // read that waits for a device.
     void Cancel();
+    // Gives up on a worker that does not end after Cancel (a read held up by
+    // a device or a share): it ends on its own, unheard; whatever it finds
+    // from now on is dropped, and the destructor does not wait for it.
+    void Abandon();
     bool Finished() const;
     // Once finished: whether it stopped before the end, and 0 or how it failed.
     bool Stopped() const;
@@ -54,6 +63,7 @@ private:
 
     std::shared_ptr<Shared> shared_;
     WorkerThread worker_;
+    bool abandoned_ = false;
 };
 
 }  // namespace ui

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
+#include <optional>
 #include <utility>
 
 #include "engine/files/file_writer.h"
@@ -19,6 +21,7 @@
 #include "ui/rules/settings_values.h"
 #include "ui/framework/unicode_text.h"
 #include "ui/framework/window_placement.h"
+#include "ui/verify/hmac_key_dialog.h"
 
 namespace ui {
 
@@ -65,12 +68,15 @@ LayoutRect ChildRect(HWND dialog, HWND child) {
 
 }  // namespace
 
-VerifyDialog::VerifyDialog(const Profile& profile, std::string listPath, engine::ChecksumList list)
+VerifyDialog::VerifyDialog(const Profile& profile, std::string listPath, engine::ChecksumList list,
+                           std::optional<std::string> hmacKey, engine::ListedFileAccess& files)
     : Dialog(IDD_VERIFY),
       profile_(profile),
       listPath_(std::move(listPath)),
       list_(std::make_shared<const engine::ChecksumList>(std::move(list))),
-      icon_(LoadIconW(ResourceModule(), MAKEINTRESOURCEW(IDI_APPLICATION_ICON))) {
+      hmacKey_(std::move(hmacKey)),
+      icon_(LoadIconW(ResourceModule(), MAKEINTRESOURCEW(IDI_APPLICATION_ICON))),
+      files_(files) {
     capturedLayout_.entries = {
         {IDC_VERIFY_LIST, AnchorTop | AnchorBottom | kStretch, {}},
         {IDC_VERIFY_PROGRESS, AnchorBottom | kStretch, {}},
@@ -102,13 +108,16 @@ bool VerifyDialog::OnInitDialog() {
     AddColumns();
     LoadSettings();
 
-    for (const engine::BadLine& line : list_->badLines) {
-        VerifyRow row = BadLineRow(line);
-        row.order = rows_.size();
-        rows_.push_back(std::move(row));
-    }
+    // Every entry is a row from the start, not checked until its result comes.
+    rows_.reserve(list_->badLines.size() + list_->entries.size());
+    for (const engine::BadLine& line : list_->badLines) rows_.push_back(BadLineRow(line));
+    firstEntryRow_ = rows_.size();
+    for (const engine::ListEntry& entry : list_->entries) rows_.push_back(NotCheckedRow(entry));
+    for (std::size_t i = 0; i < rows_.size(); ++i) rows_[i].order = i;
     counts_.badLines = list_->badLines.size();
-    ShowRowCount();
+    counts_.notChecked = list_->entries.size();
+    order_ = SortedOrder(rows_, sort_);
+    SendMessageW(List(), LVM_SETITEMCOUNT, WPARAM(rows_.size()), 0);
     if (list_->entries.empty()) {
         SetWindowString(Item(IDC_VERIFY_SUMMARY), Fill(IDS_VERIFY_NO_LINES, {FileName(listPath_)}));
         EnableWindow(Item(IDC_VERIFY_STOP), FALSE);
@@ -149,47 +158,46 @@ void VerifyDialog::AddColumns() {
 
 void VerifyDialog::Start() {
     startTicks_ = GetTickCount64();
-    worker_ = std::make_unique<VerificationWorker>(Window(), kFinishedMessage, list_, listPath_);
+    worker_ = std::make_unique<VerificationWorker>(Window(), kFinishedMessage, list_, listPath_,
+                                                   hmacKey_, files_);
     SetTimer(Window(), kBatchTimer, kBatchMilliseconds, nullptr);
     ShowCounts();
 }
 
 void VerifyDialog::Stop() {
-    if (worker_) worker_->Cancel();
+    if (!worker_) return;
+    worker_->Cancel();
+    SetTimer(Window(), kStopTimer, kStopPatienceMilliseconds, nullptr);
 }
 
-// The results that came since the last batch, as rows at once.
+// The results that came since the last batch: their rows take them, and
+// those whose new text changes their place in a sorted list move there.
 void VerifyDialog::TakeBatch() {
     if (!worker_) return;
     VerificationWorker::Batch batch = worker_->Take();
     if (!batch.results.empty()) {
-        rows_.reserve(rows_.size() + batch.results.size());
+        std::vector<std::size_t> moved;
         for (const engine::EntryResult& result : batch.results) {
+            const std::size_t index = firstEntryRow_ + result.entry;
+            if (result.entry >= list_->entries.size()) continue;
             VerifyRow row = EntryRow(list_->entries[result.entry], result);
-            row.order = rows_.size();
-            switch (row.kind) {
-                case RowKind::Ok:
-                    ++counts_.ok;
-                    break;
-                case RowKind::Failed:
-                    ++counts_.failed;
-                    break;
-                case RowKind::Missing:
-                    ++counts_.missing;
-                    break;
-                case RowKind::Unreadable:
-                    ++counts_.unreadable;
-                    break;
-                case RowKind::BadLine:
-                    break;
+            row.order = index;
+            --CountOf(counts_, rows_[index].kind);
+            ++CountOf(counts_, row.kind);
+            if (sort_.column != kUnsorted &&
+                ColumnText(row, sort_.column) != ColumnText(rows_[index], sort_.column)) {
+                moved.push_back(index);
             }
-            rows_.push_back(std::move(row));
+            rows_[index] = std::move(row);
         }
-        if (sortColumn_ >= 0) SortRows(rows_, sortColumn_, sortDescending_);
-        ShowRowCount();
+        if (!moved.empty()) {
+            KeepSelection([this, &moved] { MergeChanged(order_, rows_, std::move(moved), sort_); });
+        }
+        InvalidateRect(List(), nullptr, FALSE);
         ShowCounts();
     }
     doneBytes_ = batch.done;
+    currentFile_ = batch.currentFile;
     ShowProgress(batch.currentFile, batch.done, batch.total);
 }
 
@@ -200,6 +208,37 @@ void VerifyDialog::OnFinished() {
     const int failure = worker_->Failure();
     counts_.stopped = worker_->Stopped() || failure != 0;
     worker_.reset();
+    Finish(failure);
+}
+
+// A worker asked to stop that is still held up in a read is given up: the
+// entries it has not reported stay "not checked", those of the file it
+// reads saying why, and what it finds later is dropped.
+void VerifyDialog::OnStopTimer() {
+    KillTimer(Window(), kStopTimer);
+    if (!worker_ || worker_->Finished()) return;  // its message is on the way
+    KillTimer(Window(), kBatchTimer);
+    TakeBatch();
+    worker_->Abandon();
+    worker_.reset();
+    counts_.stopped = true;
+    const std::string blocked = currentFile_;
+    for (std::size_t i = firstEntryRow_; i < rows_.size(); ++i) {
+        if (rows_[i].kind == RowKind::NotChecked && rows_[i].file == blocked) {
+            rows_[i].result = "not checked: its read did not end";
+        }
+    }
+    if (sort_.column == kResultColumn) {
+        KeepSelection([this] { order_ = SortedOrder(rows_, sort_); });
+    }
+    InvalidateRect(List(), nullptr, FALSE);
+    Finish(0);
+    SetWindowString(Item(IDC_VERIFY_CURRENT), Fill(IDS_VERIFY_ABANDONED, {blocked}));
+}
+
+// The end of a run, however it ended.
+void VerifyDialog::Finish(int failure) {
+    KillTimer(Window(), kStopTimer);
     ShowCounts();
 
     const double seconds = double(GetTickCount64() - startTicks_) / 1000.0;
@@ -223,12 +262,6 @@ void VerifyDialog::ShowCounts() {
     SetWindowString(Item(IDC_VERIFY_SUMMARY), SummaryLine(counts_));
 }
 
-void VerifyDialog::ShowRowCount() {
-    SendMessageW(List(), LVM_SETITEMCOUNT, WPARAM(rows_.size()),
-                 LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
-    if (sortColumn_ >= 0) InvalidateRect(List(), nullptr, FALSE);
-}
-
 void VerifyDialog::ShowProgress(const std::string& currentFile, std::uint64_t done,
                                 std::uint64_t total) {
     const int permille = total == 0 ? 0 : int(std::min<std::uint64_t>(done * 1000 / total, 1000));
@@ -243,9 +276,15 @@ void VerifyDialog::ShowProgress(const std::string& currentFile, std::uint64_t do
 INT_PTR VerifyDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_TIMER:
-            if (wParam != kBatchTimer) break;
-            TakeBatch();
-            return TRUE;
+            if (wParam == kBatchTimer) {
+                TakeBatch();
+                return TRUE;
+            }
+            if (wParam == kStopTimer) {
+                OnStopTimer();
+                return TRUE;
+            }
+            break;
         case kFinishedMessage:
             OnFinished();
             return TRUE;
@@ -268,6 +307,7 @@ INT_PTR VerifyDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             return TRUE;
         case WM_DESTROY:
             KillTimer(Window(), kBatchTimer);
+            KillTimer(Window(), kStopTimer);
             worker_.reset();
             SaveSettings();
             break;
@@ -298,6 +338,7 @@ bool VerifyDialog::OnCommand(int id, int code, HWND control) {
 
 void VerifyDialog::OnCancel() {
     KillTimer(Window(), kBatchTimer);
+    KillTimer(Window(), kStopTimer);
     worker_.reset();
     EndDialog(IDCANCEL);
 }
@@ -351,7 +392,7 @@ LRESULT VerifyDialog::FindRow(const NMLVFINDITEMW& find) const {
     for (std::size_t step = 0; step < count; ++step) {
         const std::size_t index = (start + step) % count;
         if (index < start && (find.lvfi.flags & LVFI_WRAP) == 0) break;
-        const std::string& file = rows_[index].file;
+        const std::string& file = Shown(index).file;
         if (file.size() >= typed.size() &&
             std::equal(typed.begin(), typed.end(), file.begin(), [](char a, char b) {
                 return std::tolower(static_cast<unsigned char>(a)) ==
@@ -368,8 +409,7 @@ void VerifyDialog::AnswerDisplayInfo(NMLVDISPINFOW& info) const {
     if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) return;
     item.pszText[0] = L'\0';
     if (item.iItem < 0 || std::size_t(item.iItem) >= rows_.size()) return;
-    const std::wstring text =
-        WideFromUtf8(ColumnText(rows_[std::size_t(item.iItem)], item.iSubItem));
+    const std::wstring text = WideFromUtf8(ColumnText(Shown(std::size_t(item.iItem)), item.iSubItem));
     lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
 }
 
@@ -378,7 +418,7 @@ LRESULT VerifyDialog::ColourRow(NMLVCUSTOMDRAW& draw) const {
     if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
     const std::size_t index = draw.nmcd.dwItemSpec;
     if (index >= rows_.size()) return CDRF_DODEFAULT;
-    switch (rows_[index].kind) {
+    switch (Shown(index).kind) {
         case RowKind::Failed:
             draw.clrText = kFailedColour;
             draw.clrTextBk = kFailedBackground;
@@ -390,6 +430,9 @@ LRESULT VerifyDialog::ColourRow(NMLVCUSTOMDRAW& draw) const {
         case RowKind::Unreadable:
             draw.clrText = kUnreadableColour;
             return CDRF_NEWFONT;
+        case RowKind::NotChecked:
+            draw.clrText = Colours().Dark() ? kNotCheckedDarkColour : kNotCheckedColour;
+            return CDRF_NEWFONT;
         case RowKind::Ok:
             break;
     }
@@ -398,15 +441,68 @@ LRESULT VerifyDialog::ColourRow(NMLVCUSTOMDRAW& draw) const {
 
 void VerifyDialog::SortBy(int column) {
     if (column < 0 || column >= kColumnCount) return;
-    sortDescending_ = column == sortColumn_ && !sortDescending_;
-    sortColumn_ = column;
-    SortRows(rows_, sortColumn_, sortDescending_);
-    // The selection named places, which now hold other rows.
-    LVITEMW item{};
-    item.stateMask = LVIS_SELECTED;
-    SendMessageW(List(), LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&item));
+    const RowSort sort{column, column == sort_.column && !sort_.descending};
+    KeepSelection([this, sort] {
+        sort_ = sort;
+        order_ = SortedOrder(rows_, sort_);
+    });
     ShowSortMark();
     InvalidateRect(List(), nullptr, FALSE);
+}
+
+// The list view keeps its selection by position; the rows it names move.
+template <typename Reorder>
+void VerifyDialog::KeepSelection(Reorder reorder) {
+    HWND list = List();
+    const std::size_t count = order_.size();
+    const auto stateAt = [list](std::size_t position, UINT state, UINT mask) {
+        LVITEMW item{};
+        item.state = state;
+        item.stateMask = mask;
+        SendMessageW(list, LVM_SETITEMSTATE, WPARAM(position), reinterpret_cast<LPARAM>(&item));
+    };
+    const auto next = [list](int from, UINT flags) {
+        return int(SendMessageW(list, LVM_GETNEXTITEM, WPARAM(from), flags));
+    };
+    // Every row selected stays so in any order.
+    const bool all = std::size_t(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0)) == count;
+    std::vector<std::size_t> before;  // selected positions, ascending
+    if (!all) {
+        for (int at = next(-1, LVNI_SELECTED); at >= 0 && std::size_t(at) < count;
+             at = next(at, LVNI_SELECTED)) {
+            before.push_back(std::size_t(at));
+        }
+    }
+    std::vector<std::size_t> selectedRows;
+    selectedRows.reserve(before.size());
+    for (std::size_t at : before) selectedRows.push_back(order_[at]);
+    constexpr std::size_t kNone = std::size_t(-1);
+    const auto rowAt = [this, count](int position) {
+        return position >= 0 && std::size_t(position) < count ? order_[std::size_t(position)]
+                                                              : kNone;
+    };
+    const std::size_t focusedRow = rowAt(next(-1, LVNI_FOCUSED));
+    const std::size_t markRow = rowAt(int(SendMessageW(list, LVM_GETSELECTIONMARK, 0, 0)));
+
+    reorder();
+
+    std::vector<std::size_t> placeOf(count);
+    for (std::size_t at = 0; at < count; ++at) placeOf[order_[at]] = at;
+    std::vector<std::size_t> after;
+    after.reserve(selectedRows.size());
+    for (std::size_t row : selectedRows) after.push_back(placeOf[row]);
+    std::sort(after.begin(), after.end());
+    // Only the places whose state differs are told.
+    std::vector<std::size_t> changes;
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                        std::back_inserter(changes));
+    for (std::size_t at : changes) stateAt(at, 0, LVIS_SELECTED);
+    changes.clear();
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                        std::back_inserter(changes));
+    for (std::size_t at : changes) stateAt(at, LVIS_SELECTED, LVIS_SELECTED);
+    if (focusedRow != kNone) stateAt(placeOf[focusedRow], LVIS_FOCUSED, LVIS_FOCUSED);
+    if (markRow != kNone) SendMessageW(list, LVM_SETSELECTIONMARK, 0, LPARAM(placeOf[markRow]));
 }
 
 void VerifyDialog::ShowSortMark() {
@@ -416,7 +512,7 @@ void VerifyDialog::ShowSortMark() {
         item.mask = HDI_FORMAT;
         SendMessageW(header, HDM_GETITEMW, WPARAM(column), reinterpret_cast<LPARAM>(&item));
         item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
-        if (column == sortColumn_) item.fmt |= sortDescending_ ? HDF_SORTDOWN : HDF_SORTUP;
+        if (column == sort_.column) item.fmt |= sort_.descending ? HDF_SORTDOWN : HDF_SORTUP;
         SendMessageW(header, HDM_SETITEMW, WPARAM(column), reinterpret_cast<LPARAM>(&item));
     }
 }
@@ -452,7 +548,7 @@ std::vector<const VerifyRow*> VerifyDialog::SelectedRows() const {
     while ((index = int(SendMessageW(List(), LVM_GETNEXTITEM, WPARAM(index), LVNI_SELECTED))) >=
            0) {
         if (std::size_t(index) >= rows_.size()) break;
-        selected.push_back(&rows_[std::size_t(index)]);
+        selected.push_back(&Shown(std::size_t(index)));
     }
     return selected;
 }
@@ -483,11 +579,17 @@ void VerifyDialog::SelectAll() {
 }
 
 bool VerifyDialog::WriteReport(const std::string& path, std::string* reason) const {
-    const std::string text = ReportText(listPath_, WindowText(Item(IDC_VERIFY_SUMMARY)), rows_);
+    std::vector<const VerifyRow*> shown;
+    shown.reserve(order_.size());
+    for (std::size_t position = 0; position < order_.size(); ++position) {
+        shown.push_back(&Shown(position));
+    }
+    const std::string text = ReportText(listPath_, WindowText(Item(IDC_VERIFY_SUMMARY)), shown);
     return engine::WriteWholeFile(path, text, reason);
 }
 
 void VerifyDialog::SaveReport() {
+    TakeBatch();  // what has come so far
     std::vector<wchar_t> path(kLongestPath, L'\0');
     const std::wstring suggested = WideFromUtf8(FileName(listPath_) + ".report.txt");
     std::copy(suggested.begin(), suggested.end(), path.begin());
@@ -599,7 +701,17 @@ int RunVerifyDialog(HWND owner, const Profile& profile, const std::string& listP
                     Fill(IDS_VERIFY_LIST_UNREADABLE, {path, reason}));
         return 0;
     }
-    VerifyDialog dialog(profile, path, engine::ReadChecksumList(content, path));
+    engine::ChecksumList list = engine::ReadChecksumList(content, path);
+    std::optional<std::string> key;
+    if (HasHmacLines(list)) {
+        key = AskHmacKey(owner, FileName(path));
+        if (key) {
+            engine::ListRules rules;
+            rules.taggedHmacKey = true;
+            list = engine::ReadChecksumList(content, path, rules);
+        }
+    }
+    VerifyDialog dialog(profile, path, std::move(list), std::move(key));
     return dialog.DoModal(owner);
 }
 

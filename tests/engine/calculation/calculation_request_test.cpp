@@ -285,4 +285,29 @@ TEST_F(CalculationRequestTest, AnObserverThatRefusesStopsBeforeTheNextPiece) {
     }
 }
 
+TEST(HmacKeyBytes, TextAsItIsHexDecodedAndBadHexRefused) {
+    const struct {
+        engine::KeyFormat format;
+        const char* text;
+        bool ok;
+        std::string bytes;
+    } cases[] = {
+        {engine::KeyText, "key", true, "key"},
+        {engine::KeyText, "6b6579", true, "6b6579"},
+        {engine::KeyHex, "6b6579", true, "key"},
+        {engine::KeyHex, "6B65", true, "ke"},
+        {engine::KeyHex, "", true, ""},
+        {engine::KeyHex, "00ff", true, std::string("\0\xff", 2)},
+        {engine::KeyHex, "6b6", false, ""},
+        {engine::KeyHex, "6g", false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string bytes;
+        EXPECT_EQ(engine::HmacKeyBytes(engine::HmacKey{c.format, c.text}, &bytes), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(bytes, c.bytes) << c.text;
+        }
+    }
+}
+
 }  // namespace

@@ -64,6 +64,12 @@ ListRules WithKey() {
     return rules;
 }
 
+ListRules WithKeyForTaggedLines() {
+    ListRules rules;
+    rules.taggedHmacKey = true;
+    return rules;
+}
+
 ListRules NulEnded() {
     ListRules rules;
     rules.end = LineEnd::Nul;
@@ -192,6 +198,14 @@ TEST(ChecksumList, ReadsEveryKindOfList) {
          WithKey(),
          {{1, "x", &digest::Sha256Algorithm, true, Hex(64)},
           {2, "y", &digest::Sha1Algorithm, true, Hex(40)},
+          {3, "z", &digest::Md5Algorithm, false, Hex(32)}},
+         {}},
+        {"with a key for tagged lines: only HMAC- tags are HMACs",
+         "HMAC-SHA256 (x) = " + Hex(64) + "\n" + Hex(40) + "  y\nMD5 (z) = " + Hex(32) + "\n",
+         "",
+         WithKeyForTaggedLines(),
+         {{1, "x", &digest::Sha256Algorithm, true, Hex(64)},
+          {2, "y", &digest::Sha1Algorithm, false, Hex(40)},
           {3, "z", &digest::Md5Algorithm, false, Hex(32)}},
          {}},
         {"-a decides GNU lines by length; the list's name is ignored then",

@@ -187,6 +187,22 @@ TEST_F(ListVerificationTest, AStopInTheMiddleLeavesTheRestUnchecked) {
     EXPECT_LT(recorder.lastDone, recorder.total);
 }
 
+// Files that cannot be opened bring no progress: the run still stops between
+// them when asked.
+TEST_F(ListVerificationTest, AStopBetweenFilesThatAreNotThereStopsToo) {
+    struct StopAfterFiles final : engine::VerificationObserver {
+        bool KeepGoing() override { return asked++ < 3; }
+        void OnResult(const engine::EntryResult&) override { ++results; }
+        int asked = 0;
+        int results = 0;
+    } observer;
+    for (int i = 0; i < 10; ++i) Add("gone" + std::to_string(i), digest::Md5Algorithm, "00");
+    const engine::VerificationSummary summary = engine::VerifyList(list_, ListPath(), observer);
+    EXPECT_TRUE(summary.stopped);
+    EXPECT_EQ(summary.missing, 3u);
+    EXPECT_EQ(observer.results, 3);
+}
+
 TEST_F(ListVerificationTest, NamesAreTakenFromTheListsFolderWhereverTheProgramRuns) {
     fs::create_directories(dir_ / "sub");
     fs::create_directories(dir_ / "elsewhere" / "sub");

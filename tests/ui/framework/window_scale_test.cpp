@@ -28,6 +28,7 @@
 #include "ui/main_window/main_dialog.h"
 #include "ui/resources/resource.h"
 #include "ui/rules/display_scale.h"
+#include "ui/verify/hmac_key_dialog.h"
 #include "ui/verify/verify_dialog.h"
 #include "ui_test_support.h"
 
@@ -64,6 +65,11 @@ std::vector<WindowCase> Windows() {
         {"folder",
          [](const ui::Profile& profile) -> std::unique_ptr<ui::Dialog> {
              return std::make_unique<ui::FolderChecksumsDialog>(profile, nullptr);
+         },
+         {}},
+        {"hmac key",
+         [](const ui::Profile&) -> std::unique_ptr<ui::Dialog> {
+             return std::make_unique<ui::HmacKeyDialog>("SUMS.hmac");
          },
          {}},
     };

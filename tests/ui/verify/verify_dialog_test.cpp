@@ -1,8 +1,10 @@
 // The verification window, driven through its messages: the rows and the
 // summary of a sha256sum list with a changed, a missing file and a bad line;
-// an .sfv list with CRLF; names in any script; a stop in the middle; closing
-// while it checks; sorting, copying, the report and the stored settings; a
-// checksum file that cannot be read.
+// an .sfv list with CRLF; names in any script; every entry listed before it
+// is checked; a stop in the middle and one of a read that never ends;
+// closing while it checks; sorting, copying (the selection following its
+// rows while results come), the report and the stored settings; a checksum
+// file that cannot be read.
 #include <gtest/gtest.h>
 
 #include "ui/framework/win32.h"
@@ -11,11 +13,18 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/checksum_files/checksum_list.h"
+#include "engine/checksum_files/list_verification.h"
+#include "engine/files/paths.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/profile.h"
 #include "ui/resources/resource.h"
@@ -49,6 +58,53 @@ std::ostream& operator<<(std::ostream& out, const Row& row) {
     return out << '{' << row.file << " | " << row.algorithm << " | " << row.result << '}';
 }
 
+// Listed files behind a gate the test opens: each open waits until the test
+// has let that many through, so results come in batches the test chooses,
+// and one can be kept waiting as a read from a hung share would be.
+// `redirect` gives the path to open for a listed one.
+class GatedFiles final : public engine::ListedFileAccess {
+public:
+    explicit GatedFiles(std::function<std::string(const std::string&)> redirect)
+        : redirect_(std::move(redirect)) {}
+
+    std::uint64_t TotalSize(const std::vector<std::string>&) override { return 0; }
+    int Open(const std::string& path, engine::FileReader& reader) override {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            ++waiting_;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return passed_ < allowed_ || released_; });
+            --waiting_;
+            ++passed_;
+        }
+        return reader.OpenUtf8(redirect_(path).c_str());
+    }
+
+    void Allow(std::size_t more) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        allowed_ += more;
+        changed_.notify_all();
+    }
+    // Every open passes from now on.
+    void Release() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    // Whether an open waits at the gate.
+    bool Waiting() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return waiting_ > 0;
+    }
+
+private:
+    const std::function<std::string(const std::string&)> redirect_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t allowed_ = 0, passed_ = 0, waiting_ = 0;
+    bool released_ = false;
+};
+
 class VerifyWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,6 +118,7 @@ protected:
         CreateDirectoryW((folder + L"sub").c_str(), nullptr);
     }
     void TearDown() override {
+        if (gated != nullptr) gated->Release();
         dialog.reset();
         SHDeleteKeyA(HKEY_CURRENT_USER, profile.KeyPath().c_str());
         std::wstring from = folder;
@@ -80,13 +137,20 @@ protected:
 
     // Opens the window on the list `name` as RunVerifyDialog does, and waits
     // until it has checked everything (a guard against a hang, not a timing).
-    void Open(const std::wstring& name, bool waitForTheEnd = true) {
+    // With `key`, the list is read as RunVerifyDialog reads it once a key is
+    // given.
+    void Open(const std::wstring& name, bool waitForTheEnd = true,
+              std::optional<std::string> key = std::nullopt) {
         const std::string path = PathOf(name);
         std::string content;
         std::string reason;
         ASSERT_TRUE(engine::ReadWholeFile(path, &content, &reason)) << reason;
-        dialog = std::make_unique<ui::VerifyDialog>(profile, path,
-                                                    engine::ReadChecksumList(content, path));
+        engine::ListRules rules;
+        rules.taggedHmacKey = key.has_value();
+        dialog = std::make_unique<ui::VerifyDialog>(
+            profile, path, engine::ReadChecksumList(content, path, rules), std::move(key),
+            gated != nullptr ? static_cast<engine::ListedFileAccess&>(*gated)
+                             : engine::SystemFileAccess());
         ASSERT_TRUE(dialog->Create());
         if (waitForTheEnd) {
             ASSERT_TRUE(ui_test::PumpMessagesUntil([this] { return !dialog->Checking(); }, 60000));
@@ -112,6 +176,18 @@ protected:
         return rows;
     }
     std::string Summary() const { return ui::WindowText(dialog->Item(IDC_VERIFY_SUMMARY)); }
+    // Waits for the summary to say `expected` (a guard against a hang).
+    void AwaitSummary(const std::string& expected) {
+        ui_test::PumpMessagesUntil([&] { return Summary() == expected; }, 60000);
+        ASSERT_EQ(Summary(), expected);
+    }
+    std::string Report() {
+        std::string reason;
+        EXPECT_TRUE(dialog->WriteReport(PathOf(L"report.txt"), &reason)) << reason;
+        std::string content;
+        EXPECT_TRUE(engine::ReadWholeFile(PathOf(L"report.txt"), &content, &reason)) << reason;
+        return content;
+    }
     void Command(int id) {
         SendMessageW(dialog->Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                      reinterpret_cast<LPARAM>(dialog->Item(id)));
@@ -157,9 +233,16 @@ protected:
                                  "not a checksum line\n" + kGoneLine);
     }
 
+    // Opens listed files through a gate from now on. Never freed: a worker
+    // given up on may still wait in it when the test ends.
+    void UseGate(std::function<std::string(const std::string&)> redirect) {
+        gated = new GatedFiles(std::move(redirect));
+    }
+
     ui_test::RecordedMessages messages;
     ui::Profile profile;
     std::wstring folder;
+    GatedFiles* gated = nullptr;
     std::unique_ptr<ui::VerifyDialog> dialog;
 };
 
@@ -197,6 +280,30 @@ TEST_F(VerifyWindowTest, ASha256sumListShowsEveryResultAndTheSummary) {
         EXPECT_EQ(Notify(draw.nmcd.hdr), c.answer) << c.row;
         EXPECT_EQ(draw.clrText, c.text) << c.row;
     }
+}
+
+// HMAC lines beside a plain one: with the key each is checked; without one
+// they say so in the window's words, and a line naming an algorithm we do
+// not have says which.
+TEST_F(VerifyWindowTest, HmacLinesAreCheckedWithTheKeyGiven) {
+    const std::string hmacOfAbc =
+        "9c196e32dc0175f86f4b1cb89289d6619de6bee699e4c378e68309ed97a1a6ab";  // key "key"
+    Write(L"a.txt", "abc");
+    Write(L"SUMS.hmac", "HMAC-SHA256 (a.txt) = " + hmacOfAbc + "\n" +
+                            "HMAC-SHA256 (a.txt) = " + std::string(64, '0') + "\n" + kAbcLine +
+                            "SM3 (a.txt) = " + std::string(64, '1') + "\n");
+    Open(L"SUMS.hmac", true, std::string("key"));
+    EXPECT_EQ(Rows(), (std::vector<Row>{{"", "", "line 4: unsupported algorithm SM3"},
+                                        {"a.txt", "HMAC-SHA-256", "OK"},
+                                        {"a.txt", "HMAC-SHA-256", "FAILED"},
+                                        {"a.txt", "SHA-256", "OK"}}));
+    EXPECT_EQ(Summary(), "2 OK, 1 FAILED, 1 bad line");
+
+    Open(L"SUMS.hmac");
+    EXPECT_EQ(Rows(), (std::vector<Row>{{"", "", "line 1: an HMAC line, and no key was given"},
+                                        {"", "", "line 2: an HMAC line, and no key was given"},
+                                        {"", "", "line 4: unsupported algorithm SM3"},
+                                        {"a.txt", "SHA-256", "OK"}}));
 }
 
 TEST_F(VerifyWindowTest, AnSfvListWithCrlfIsCheckedAsCrc32) {
@@ -267,10 +374,135 @@ TEST_F(VerifyLargeFileTest, StopLeavesTheRestUncheckedAndSaysSo) {
     AwaitProgress();
     Command(IDC_VERIFY_STOP);
     ASSERT_TRUE(ui_test::PumpMessagesUntil([this] { return !dialog->Checking(); }, 60000));
-    EXPECT_EQ(RowCount(), 0);
-    EXPECT_EQ(Summary(), "Stopped: 0 OK");
+    const std::vector<Row> expected = {
+        {"large.bin", "SHA-256", "not checked"},
+        {"large.bin", "SHA-512", "not checked"},
+        {"large.bin", "Whirlpool", "not checked"},
+        {"a.txt", "SHA-256", "not checked"},
+    };
+    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(Summary(), "Stopped: 0 OK, 4 not checked");
     EXPECT_NE(dialog->Window(), nullptr);  // the window stays open
     EXPECT_LT(SendMessageW(dialog->Item(IDC_VERIFY_PROGRESS), PBM_GETPOS, 0, 0), 1000);
+}
+
+// Before anything is checked every entry is a row, and a report saved while
+// the large file is read names each of them with its state.
+TEST_F(VerifyLargeFileTest, EveryEntryIsListedFromTheStartAndInAReportSavedMidRun) {
+    WriteLargeList();
+    Open(L"large.sums", false);
+    EXPECT_EQ(RowCount(), 4);
+    EXPECT_EQ(CellText(3, 0), "a.txt");
+    EXPECT_EQ(CellText(3, 2), "not checked");
+    EXPECT_EQ(Summary(), "0 OK, 4 not checked");
+    AwaitProgress();
+    EXPECT_EQ(Report(), PathOf(L"large.sums") +
+                            "\t0 OK, 4 not checked\r\n"
+                            "large.bin\tSHA-256\tnot checked\r\n"
+                            "large.bin\tSHA-512\tnot checked\r\n"
+                            "large.bin\tWhirlpool\tnot checked\r\n"
+                            "a.txt\tSHA-256\tnot checked\r\n");
+}
+
+// 3,000 entries sorted by their result while results come in batches: the
+// selected entry and the focus stay on it wherever its row moves, and Copy
+// copies it, through batches and through sorting by another column.
+TEST_F(VerifyWindowTest, TheSelectionFollowsItsEntryThroughBatchesAndSorts) {
+    const std::string abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+    std::string list;
+    for (int i = 0; i < 3000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "f%04d.txt", i);
+        // OK, FAILED and missing in turn.
+        list += (i % 3 == 1 ? std::string(64, '0') : abc) + "  " + name + "\n";
+    }
+    Write(L"a.txt", "abc");
+    Write(L"files.sha256", list);
+    const std::string abcPath = PathOf(L"a.txt");
+    UseGate([abcPath](const std::string& path) {
+        const int number = std::atoi(std::string(engine::FileNameOf(path)).c_str() + 1);
+        return number % 3 == 2 ? path : abcPath;
+    });
+    Open(L"files.sha256", false);
+    ASSERT_EQ(RowCount(), 3000);
+    ClickHeader(ui::kResultColumn);
+    gated->Allow(1000);
+    AwaitSummary("334 OK, 333 FAILED, 333 missing, 2000 not checked");
+
+    int chosen = -1;
+    for (int i = 0; i < RowCount() && chosen < 0; ++i) {
+        if (CellText(i, 0) == "f2407.txt") chosen = i;
+    }
+    ASSERT_GE(chosen, 0);
+    LVITEMW item{};
+    item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(List(), LVM_SETITEMSTATE, WPARAM(chosen), reinterpret_cast<LPARAM>(&item));
+    SendMessageW(List(), LVM_SETSELECTIONMARK, 0, chosen);
+
+    const auto expectChosen = [this](const char* result) {
+        Command(IDC_VERIFY_COPY);
+        EXPECT_EQ(ClipboardText(), std::string("f2407.txt\tSHA-256\t") + result + "\r\n");
+        EXPECT_EQ(SendMessageW(List(), LVM_GETSELECTEDCOUNT, 0, 0), 1);
+        const int focused = int(SendMessageW(List(), LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED));
+        EXPECT_EQ(CellText(focused, 0), "f2407.txt");
+        EXPECT_EQ(SendMessageW(List(), LVM_GETSELECTIONMARK, 0, 0), focused);
+    };
+    gated->Allow(1000);  // moves the rows of entries not checked yet
+    AwaitSummary("667 OK, 667 FAILED, 666 missing, 1000 not checked");
+    expectChosen("not checked");
+    gated->Allow(1000);  // its own result moves it
+    ASSERT_TRUE(ui_test::PumpMessagesUntil([this] { return !dialog->Checking(); }, 60000));
+    EXPECT_EQ(Summary(), "1000 OK, 1000 FAILED, 1000 missing");
+    expectChosen("FAILED");
+    ClickHeader(ui::kFileColumn);
+    expectChosen("FAILED");
+    ClickHeader(ui::kFileColumn);
+    expectChosen("FAILED");
+}
+
+// An open that never returns, as on a hung share, in a list of 100,000
+// entries: Stop gives it up, and every entry is still a row and in the
+// report, the one held up saying so.
+TEST_F(VerifyWindowTest, StopGivesUpAReadThatNeverEndsAndKeepsEveryEntry) {
+    std::string list;
+    for (int i = 0; i < 100000; ++i) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%s  g%06d.txt\n", std::string(32, '0').c_str(), i);
+        list += line;
+    }
+    Write(L"many.md5", list);
+    UseGate([](const std::string& path) { return path; });
+    gated->Allow(499);
+    Open(L"many.md5", false);
+    ASSERT_TRUE(ui_test::PumpMessagesUntil([this] { return gated->Waiting(); }, 60000));
+    AwaitSummary("0 OK, 499 missing, 99501 not checked");
+
+    Command(IDC_VERIFY_STOP);
+    ASSERT_TRUE(ui_test::PumpMessagesUntil([this] { return !dialog->Checking(); }, 10000));
+    EXPECT_EQ(Summary(), "Stopped: 0 OK, 499 missing, 99501 not checked");
+    ASSERT_EQ(RowCount(), 100000);
+    EXPECT_EQ(CellText(498, 2), "missing");
+    EXPECT_EQ(CellText(499, 2), "not checked: its read did not end");
+    EXPECT_EQ(CellText(500, 2), "not checked");
+    EXPECT_NE(ui::WindowText(dialog->Item(IDC_VERIFY_CURRENT)).find("g000499.txt"),
+              std::string::npos);
+    EXPECT_FALSE(IsWindowEnabled(dialog->Item(IDC_VERIFY_STOP)));
+
+    const std::string report = Report();
+    std::size_t lines = 0;
+    for (std::size_t at = report.find("\r\n"); at != std::string::npos;
+         at = report.find("\r\n", at + 2)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 100001u);
+    EXPECT_EQ(report.rfind(PathOf(L"many.md5") + "\tStopped: 0 OK, 499 missing, 99501 not checked\r\n"
+                           "g000000.txt\tMD5\tmissing\r\n",
+                           0),
+              0u);
+    EXPECT_NE(report.find("g000499.txt\tMD5\tnot checked: its read did not end\r\n"),
+              std::string::npos);
+    const std::string last = "g099999.txt\tMD5\tnot checked\r\n";
+    EXPECT_EQ(report.substr(report.size() - last.size()), last);
 }
 
 TEST_F(VerifyLargeFileTest, ClosingWhileCheckingStopsAndWaits) {
