@@ -4,8 +4,10 @@
 # `quandrel-cli -c` and the window's code path (the engine's list reader and
 # VerifyList, through bench/verify_list.cpp); for the large files also a
 # BLAKE3 list beside b3sum -c, where one file takes every core. Each command
-# runs ROUNDS times, in turns, and keeps its best wall time with the peak
-# memory of that run; the ratio is sha256sum's (b3sum's) time over ours.
+# runs ROUNDS times, in turns, and keeps its best wall time with the CPU time
+# (user + system) and the peak memory of that run; the ratio is sha256sum's
+# (b3sum's) wall time over ours. On shared cores the wall times say little
+# beside the load average: a run can use only the cores others leave.
 # Earlier builds of ours go beside with BEFORE_CLI and BEFORE_VERIFY (paths to
 # a quandrel-cli and a quandrel_verify_list built from another commit).
 #   [BEFORE_CLI=...] [BEFORE_VERIFY=...] [ROUNDS=5] sh bench/check_cases.sh
@@ -56,13 +58,13 @@ if [ -s "$LARGE/B3SUMS" ]; then
   set -- "$@" "b5|b3sum -c|$LARGE|b3sum -c B3SUMS"
 fi
 
-run() {  # slot folder command...: keeps the best wall time and its peak memory
+run() {  # slot folder command...: keeps the best wall time, its CPU time and peak memory
   slot=$1 folder=$2; shift 2
-  (cd "$folder" && /usr/bin/time -f '%e %M' -o "$TIMES" "$@" >/dev/null 2>"$TIMES.err") ||
+  (cd "$folder" && /usr/bin/time -f '%e %U %S %M' -o "$TIMES" "$@" >/dev/null 2>"$TIMES.err") ||
     { echo "failed: $* in $folder" >&2; cat "$TIMES.err" >&2; exit 1; }
-  read -r secs rss <"$TIMES"
+  read -r secs user system rss <"$TIMES"
   if [ ! -f "$TIMES.$slot" ] || awk -v a="$secs" -v b="$(cut -d' ' -f1 "$TIMES.$slot")" 'BEGIN { exit !(a < b) }'; then
-    echo "$secs $rss" >"$TIMES.$slot"
+    echo "$secs $(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }') $rss" >"$TIMES.$slot"
   fi
 }
 
@@ -77,14 +79,14 @@ for round in $(seq "$ROUNDS"); do
 done
 echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
-printf '%-40s %8s %9s %7s\n' "best of $ROUNDS, cached" seconds "peak KiB" ratio
+printf '%-40s %8s %8s %9s %7s\n' "best of $ROUNDS, cached" "wall s" "CPU s" "peak KiB" ratio
 for case in "$@"; do
   slot=${case%%|*} rest=${case#*|}; label=${rest%%|*}
   group=$(echo "$slot" | cut -c1)
   case $group in s) set_name="10,000 x 4 KiB, SHA-256" ;; l) set_name="100 x 10 MiB, SHA-256" ;; b) set_name="100 x 10 MiB, BLAKE3" ;; esac
   [ "$group" = "$last" ] || { echo "$set_name"; last=$group; }
-  read -r secs rss <"$TIMES.$slot"
+  read -r secs cpu rss <"$TIMES.$slot"
   read -r peer _ <"$TIMES.${group}5"
-  printf '  %-38s %8s %9s %7s\n' "$label" "$secs" "$rss" \
+  printf '  %-38s %8s %8s %9s %7s\n' "$label" "$secs" "$cpu" "$rss" \
     "$(awk -v p="$peer" -v q="$secs" 'BEGIN { if (q > 0) printf "%.2f", p / q; else print "-" }')"
 done

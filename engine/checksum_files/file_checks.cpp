@@ -1,5 +1,6 @@
 #include "file_checks.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -7,6 +8,7 @@
 #include "engine/calculation/digest_stream.h"
 #include "engine/calculation/hasher.h"
 #include "engine/calculation/parallel_pass.h"
+#include "engine/calculation/read_break_off.h"
 
 namespace engine {
 
@@ -55,12 +57,17 @@ FileChecks::FileChecks(FileCheckObserver& observer, ListedFileAccess& files,
 
 FileChecks::~FileChecks() {
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
+        Lock lock(mutex_);
         ending_ = true;
         cancelled_ = true;
         waiting_.clear();
+        queued_.notify_all();
+        // A worker held up by an open or a read ends once it is broken off.
+        while (alive_ > 0) {
+            for (ThreadReads* reads : reads_) reads->BreakOff();
+            changed_.wait_for(lock, kTick);
+        }
     }
-    queued_.notify_all();
     for (std::thread& worker : workers_) worker.join();
 }
 
@@ -94,10 +101,18 @@ bool FileChecks::IsHead(const Job& job) const {
 }
 
 void FileChecks::Work() {
+    ThreadReads reads;
     Lock lock(mutex_);
+    ++alive_;
+    reads_.push_back(&reads);
     for (;;) {
         queued_.wait(lock, [this] { return ending_ || (!wholeMachine_ && !waiting_.empty()); });
-        if (ending_) return;
+        if (ending_) {
+            reads_.erase(std::find(reads_.begin(), reads_.end(), &reads));
+            --alive_;
+            changed_.notify_all();
+            return;
+        }
         Job& job = *waiting_.front();
         waiting_.pop_front();
         job.state = Job::State::Running;
@@ -225,6 +240,7 @@ void FileChecks::Stop(Lock& lock) {
     cancelled_ = true;
     waiting_.clear();
     queued_.notify_all();
+    for (ThreadReads* reads : reads_) reads->BreakOff();
 }
 
 bool FileChecks::Announce(Lock& lock, Job& job) {

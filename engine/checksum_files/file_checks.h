@@ -25,6 +25,8 @@
 
 namespace engine {
 
+class ThreadReads;
+
 // One digest a list gives for a file.
 struct ListedDigest {
     const digest::AlgorithmDescription* algorithm = nullptr;
@@ -69,7 +71,7 @@ public:
     // Bytes read of the checks reported so far and of the one told by
     // OnFile, and of that one alone; told while it is read and once more
     // before its report. False stops the run: the check in hand and all after
-    // it stay unreported.
+    // it stay unreported, and the reads under way are broken off.
     virtual bool OnProgress(std::uint64_t done, std::uint64_t fileDone) {
         (void)done;
         (void)fileDone;
@@ -87,8 +89,8 @@ public:
     // callback of `observer` runs on the calling thread, one at a time.
     FileChecks(FileCheckObserver& observer, ListedFileAccess& files,
                const std::vector<std::uint8_t>* hmacKey, unsigned workers = WorkersForChecks());
-    // Stops checks under way and ends the workers; checks not reported are
-    // dropped.
+    // Stops checks under way, breaking off their reads, and ends the
+    // workers; checks not reported are dropped.
     ~FileChecks();
     FileChecks(const FileChecks&) = delete;
     FileChecks& operator=(const FileChecks&) = delete;
@@ -131,6 +133,8 @@ private:
     std::deque<std::unique_ptr<Job>> inOrder_;  // added, not reported yet
     std::deque<Job*> waiting_;                  // added, not started yet
     std::size_t busy_ = 0;       // workers inside a check
+    std::size_t alive_ = 0;      // workers not ended
+    std::vector<ThreadReads*> reads_;  // theirs, to break off on a stop
     bool wholeMachine_ = false;  // the calling thread runs a pass on every core
     bool ending_ = false;
     bool stopped_ = false;                  // on the calling thread
