@@ -13,9 +13,11 @@
 #include "engine/checksum_files/checksum_list.h"
 #include "engine/files/file_writer.h"
 #include "engine/files/folders.h"
+#include "engine/files/paths.h"
 #include "engine/files/system_paths.h"
 #include "ui/framework/accessible_names.h"
 #include "ui/framework/message_box.h"
+#include "ui/framework/save_file.h"
 #include "ui/resources/resource.h"
 #include "ui/rules/settings_values.h"
 #include "ui/framework/unicode_text.h"
@@ -82,6 +84,17 @@ bool FolderChecksumsDialog::OnInitDialog() {
     SetWindowString(Item(IDC_FOLDER_PATH), FullPath(folderPath));
     FollowFolder();
     if (folderPath.empty()) return true;
+    // A given path that is no folder is said at once, and no list path is
+    // made from it.
+    const engine::PathKind kind = engine::KindOf(FullPath(folderPath));
+    if (kind != engine::PathKind::Directory) {
+        SetListPath(std::string());
+        const unsigned problem =
+            kind == engine::PathKind::File ? IDS_FOLDER_IS_A_FILE : IDS_FOLDER_MISSING;
+        ui::ShowMessage(Window(), problem,
+                        "\"" + FullPath(folderPath) + "\"" + LoadResourceString(problem));
+        return true;
+    }
     // A folder given: Create is what comes next.
     SendMessageW(Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDOK)), TRUE);
     return false;
@@ -290,11 +303,29 @@ void FolderChecksumsDialog::OnOK() {
                      TRUE);
         return;
     }
-    if (engine::KindOf(listPath) != engine::PathKind::Missing && listPath != confirmedListPath &&
+    // Where the list goes is checked before anything is digested.
+    const std::string listFolder(engine::FolderOf(listPath));
+    const engine::PathKind listKind = engine::KindOf(listPath);
+    if (listKind == engine::PathKind::Directory ||
+        engine::KindOf(listFolder) != engine::PathKind::Directory) {
+        const bool isFolder = listKind == engine::PathKind::Directory;
+        ui::ShowMessage(Window(), isFolder ? IDS_FOLDER_LIST_IS_FOLDER : IDS_FOLDER_LIST_NO_FOLDER,
+                        isFolder ? "\"" + listPath + "\"" + LoadResourceString(IDS_FOLDER_LIST_IS_FOLDER)
+                                 : LoadResourceString(IDS_FOLDER_LIST_NO_FOLDER) + "\"" +
+                                       listFolder + "\"");
+        SendMessageW(Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_FOLDER_LIST_PATH)),
+                     TRUE);
+        return;
+    }
+    // Asked now, so that the run is not made in vain; a file that appears
+    // while it runs is asked about when the list is written.
+    const bool replaceAgreed = listKind != engine::PathKind::Missing;
+    if (replaceAgreed && listPath != confirmedListPath &&
         !AskYesNo(Window(), IDS_FOLDER_REPLACE,
                   "\"" + listPath + "\"" + LoadResourceString(IDS_FOLDER_REPLACE))) {
         return;
     }
+    runReplaceAgreed = replaceAgreed;
     const int chosen = int(SendMessageW(Item(IDC_FOLDER_ALGORITHM), CB_GETCURSEL, 0, 0));
     if (chosen >= 0) {
         profile.WriteString(kSettingsSection, kFolderAlgorithmValue, FormatFolderAlgorithm(chosen));
@@ -363,10 +394,15 @@ void FolderChecksumsDialog::Finish() {
 
     if (status == engine::StatusSuccess) {
         std::string reason;
-        if (engine::WriteWholeFile(runListPath, result.text, &reason)) {
+        const SaveOutcome outcome =
+            SaveAskingAtWrite(Window(), runListPath, result.text, runReplaceAgreed, &reason);
+        if (outcome == SaveOutcome::Written) {
             writtenList = runListPath;
             SendMessageW(Item(IDC_FOLDER_PROGRESS), PBM_SETPOS, kProgressRange, 0);
             ShowResult(result, runListPath);
+        } else if (outcome == SaveOutcome::Declined) {
+            SendMessageW(Item(IDC_FOLDER_PROGRESS), PBM_SETPOS, 0, 0);
+            SetWindowString(Item(IDC_FOLDER_RESULT), LoadResourceString(IDS_FOLDER_KEPT));
         } else {
             SendMessageW(Item(IDC_FOLDER_PROGRESS), PBM_SETPOS, 0, 0);
             ui::ShowMessage(

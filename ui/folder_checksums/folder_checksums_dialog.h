@@ -78,6 +78,9 @@ private:
     // The path the save dialog already asked about replacing.
     std::string confirmedListPath;
     std::string runListPath;
+    // The user agreed to replace a file at runListPath; otherwise one found
+    // there when the list is written is asked about then.
+    bool runReplaceAgreed = false;
     std::string writtenList;
     bool closeAfterRun = false;
     std::unique_ptr<FolderChecksumsWork> work;

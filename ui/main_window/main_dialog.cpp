@@ -22,8 +22,9 @@ namespace ui {
 
 namespace {
 
-// Longest path the File format accepts, in characters (UTF-16 units).
-constexpr std::size_t kMaxPathLength = 260;
+// Longest path the File format accepts, in characters (UTF-16 units): the
+// system's longest, which the engine reaches in the long form (\\?\).
+constexpr std::size_t kMaxPathLength = 32767;
 using engine::SelectableAlgorithms;
 
 // The calculation, then the digests checksum files beside the file give for

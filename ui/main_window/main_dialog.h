@@ -106,7 +106,9 @@ public:
     // Writes the checksum file of the digests shown for the file to `path`
     // (UTF-8), as "Save checksum file..." does once its dialog has given the
     // path; a failure is reported in a message and gives false.
-    bool SaveChecksumFileTo(const std::string& path);
+    // `replaceAgreed`: the user agreed to replace a file there; otherwise one
+    // that is there is asked about when it is written.
+    bool SaveChecksumFileTo(const std::string& path, bool replaceAgreed = true);
 
 protected:
     void DoDataExchange(DataExchange& exchange) override;

@@ -11,6 +11,7 @@
 #include "engine/checksum_files/folder_checksums.h"
 #include "ui/folder_checksums/folder_checksums_dialog.h"
 #include "ui/framework/message_box.h"
+#include "ui/framework/save_file.h"
 #include "ui/resources/resource.h"
 #include "ui/framework/unicode_text.h"
 #include "ui/verify/verify_dialog.h"
@@ -94,7 +95,9 @@ void MainDialog::OnSaveChecksumFile() {
     request.Flags =
         OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
     if (!GetSaveFileNameW(&request)) return;
-    SaveChecksumFileTo(Utf8FromWide(path.data()));
+    const std::string chosen = Utf8FromWide(path.data());
+    // The dialog asked about a file that was there.
+    SaveChecksumFileTo(chosen, FileIsThere(chosen));
 }
 
 bool MainDialog::CanSaveChecksumFile() {
@@ -103,19 +106,21 @@ bool MainDialog::CanSaveChecksumFile() {
     return false;
 }
 
-bool MainDialog::SaveChecksumFileTo(const std::string& path) {
+bool MainDialog::SaveChecksumFileTo(const std::string& path, bool replaceAgreed) {
     if (!CanSaveChecksumFile()) return false;
     const std::vector<ShownDigest> digests = ShownDigests();
     const std::string name = engine::NameRelativeTo(path, resultsPath);
     const bool tagged = WritesTaggedLines(digests, resultsKeyed, path);
     std::string text, reason;
-    if (!ChecksumFileText(digests, name, tagged, resultsKeyed, path, &text, &reason) ||
-        !engine::WriteWholeFile(path, text, &reason)) {
+    SaveOutcome outcome = SaveOutcome::Failed;
+    if (ChecksumFileText(digests, name, tagged, resultsKeyed, path, &text, &reason)) {
+        outcome = SaveAskingAtWrite(Window(), path, text, replaceAgreed, &reason);
+    }
+    if (outcome == SaveOutcome::Failed) {
         ui::ShowMessage(Window(), IDS_CHECKSUM_FILE_NOT_WRITTEN,
                         Formatted(IDS_CHECKSUM_FILE_NOT_WRITTEN, "\"" + path + "\"") + "\n" + reason);
-        return false;
     }
-    return true;
+    return outcome == SaveOutcome::Written;
 }
 
 void MainDialog::OnCreateFolderChecksums() {

@@ -17,6 +17,7 @@
 #include "engine/files/system_paths.h"
 #include "ui/framework/accessible_names.h"
 #include "ui/framework/message_box.h"
+#include "ui/framework/save_file.h"
 #include "ui/rules/display_scale.h"
 #include "ui/rules/settings_values.h"
 #include "ui/framework/unicode_text.h"
@@ -578,14 +579,17 @@ void VerifyDialog::SelectAll() {
     SendMessageW(List(), LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&item));
 }
 
-bool VerifyDialog::WriteReport(const std::string& path, std::string* reason) const {
+std::string VerifyDialog::ReportNow() const {
     std::vector<const VerifyRow*> shown;
     shown.reserve(order_.size());
     for (std::size_t position = 0; position < order_.size(); ++position) {
         shown.push_back(&Shown(position));
     }
-    const std::string text = ReportText(listPath_, WindowText(Item(IDC_VERIFY_SUMMARY)), shown);
-    return engine::WriteWholeFile(path, text, reason);
+    return ReportText(listPath_, WindowText(Item(IDC_VERIFY_SUMMARY)), shown);
+}
+
+bool VerifyDialog::WriteReport(const std::string& path, std::string* reason) const {
+    return engine::WriteWholeFile(path, ReportNow(), reason);
 }
 
 void VerifyDialog::SaveReport() {
@@ -606,7 +610,9 @@ void VerifyDialog::SaveReport() {
     if (!GetSaveFileNameW(&request)) return;
     const std::string chosen = Utf8FromWide(path.data());
     std::string reason;
-    if (!WriteReport(chosen, &reason)) {
+    // The dialog asked about a file that was there.
+    if (SaveAskingAtWrite(Window(), chosen, ReportNow(), FileIsThere(chosen), &reason) ==
+        SaveOutcome::Failed) {
         ui::ShowMessage(Window(), IDS_VERIFY_SAVE_FAILED,
                         Fill(IDS_VERIFY_SAVE_FAILED, {chosen, reason}));
     }

@@ -60,6 +60,8 @@ public:
     // Writes the report as Save report does, to `path` (UTF-8); false when
     // the file cannot be written, with the system's reason.
     bool WriteReport(const std::string& path, std::string* reason) const;
+    // The report as it would be saved now.
+    std::string ReportNow() const;
 
 protected:
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -326,8 +326,9 @@ TEST_F(QuandrelExeBigFile, EscapeStopsAVerificationAndThenClosesItsWindow) {
     PostMessageW(GetDlgItem(window, 1100), WM_KEYDOWN, VK_ESCAPE, 1);
     ASSERT_TRUE(WaitFor([&] { return !IsWindowEnabled(GetDlgItem(window, 1105)); }));
     EXPECT_TRUE(IsWindow(window));
-    EXPECT_EQ(ControlText(window, 1103), L"Stopped: 0 OK");
-    EXPECT_EQ(SendMessageW(GetDlgItem(window, 1100), LVM_GETITEMCOUNT, 0, 0), 0);
+    // Every entry is still listed, as not checked.
+    EXPECT_EQ(ControlText(window, 1103), L"Stopped: 0 OK, 3 not checked");
+    EXPECT_EQ(SendMessageW(GetDlgItem(window, 1100), LVM_GETITEMCOUNT, 0, 0), 3);
 
     PostMessageW(GetDlgItem(window, 1100), WM_KEYDOWN, VK_ESCAPE, 1);
     DWORD code = 1;

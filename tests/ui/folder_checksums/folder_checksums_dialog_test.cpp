@@ -237,24 +237,103 @@ TEST_F(FolderChecksumsDialogTest, FilesThatCannotBeReadAreListedWithTheReason) {
 
 TEST_F(FolderChecksumsDialogTest, WithoutAFolderOrAWritableFileNothingIsWritten) {
     Open(folder + "\\missing");
+    messages.shown.clear();
     Command(IDOK);
     EXPECT_FALSE(dialog->Running());
     EXPECT_EQ(messages.Ids(), std::vector<unsigned>{IDS_FOLDER_SELECT_FOLDER});
     EXPECT_EQ(GetFocus(), Item(IDC_FOLDER_PATH));
 
-    // A checksum file in a folder that does not exist: the run ends, the
-    // write fails and says why.
+    // A checksum file held by another program: the run ends, the write
+    // fails and says why, and the file is as it was.
     messages.shown.clear();
     SetWindowTextW(Item(IDC_FOLDER_PATH), engine::WideFromUtf8(folder).c_str());
-    const std::string nowhere = folder + "\\no folder\\x.sha256";
-    SetWindowTextW(Item(IDC_FOLDER_LIST_PATH), engine::WideFromUtf8(nowhere).c_str());
+    const std::string held = folder + "\\held.sha256";
+    ui_test::WriteBytes(held, "old");
+    const HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    SetWindowTextW(Item(IDC_FOLDER_LIST_PATH), engine::WideFromUtf8(held).c_str());
+    messages.answer = IDYES;
     Command(IDOK);
     ASSERT_TRUE(AwaitEnd());
-    ASSERT_EQ(messages.Ids(), std::vector<unsigned>{IDS_FOLDER_WRITE_FAILED});
-    EXPECT_EQ(messages.shown[0].text,
-              "Could not write the checksum file \"" + nowhere + "\": No such file or directory");
+    CloseHandle(holder);
+    ASSERT_EQ(messages.Ids(), (std::vector<unsigned>{IDS_FOLDER_REPLACE, IDS_FOLDER_WRITE_FAILED}));
+    EXPECT_EQ(messages.shown[1].text.rfind("Could not write the checksum file \"" + held + "\": ", 0),
+              0u)
+        << messages.shown[1].text;
+    EXPECT_GT(messages.shown[1].text.size(), held.size() + 40) << "no reason given";
+    EXPECT_EQ(ReadFile(held), "old");
     EXPECT_EQ(Text(IDC_FOLDER_RESULT), "");
     EXPECT_FALSE(IsWindowEnabled(Item(IDC_FOLDER_VERIFY)));
+}
+
+// A folder given that is none is said at once, with no list path made from
+// it; where the list would go is checked before anything is digested.
+TEST_F(FolderChecksumsDialogTest, PathsThatCannotWorkAreSaidBeforeAnythingIsDigested) {
+    const struct {
+        std::string given;
+        unsigned message;
+    } folders[] = {
+        {folder + "\\a.txt", IDS_FOLDER_IS_A_FILE},
+        {folder + "\\missing", IDS_FOLDER_MISSING},
+    };
+    for (const auto& c : folders) {
+        SCOPED_TRACE(c.given);
+        messages.shown.clear();
+        Open(c.given);
+        EXPECT_EQ(messages.Ids(), std::vector<unsigned>{c.message});
+        ASSERT_FALSE(messages.shown.empty());
+        EXPECT_NE(messages.shown[0].text.find(c.given), std::string::npos);
+        EXPECT_EQ(Text(IDC_FOLDER_LIST_PATH), "");
+        dialog.reset();
+    }
+    const struct {
+        std::string list;
+        unsigned message;
+    } lists[] = {
+        {folder + "\\no folder\\x.sha256", IDS_FOLDER_LIST_NO_FOLDER},
+        {folder + "\\a.txt\\x.sha256", IDS_FOLDER_LIST_NO_FOLDER},
+        {folder + "\\sub", IDS_FOLDER_LIST_IS_FOLDER},
+    };
+    Open(folder);
+    for (const auto& c : lists) {
+        SCOPED_TRACE(c.list);
+        messages.shown.clear();
+        SetWindowTextW(Item(IDC_FOLDER_LIST_PATH), engine::WideFromUtf8(c.list).c_str());
+        Command(IDOK);
+        EXPECT_FALSE(dialog->Running());
+        EXPECT_EQ(messages.Ids(), std::vector<unsigned>{c.message});
+        EXPECT_EQ(GetFocus(), Item(IDC_FOLDER_LIST_PATH));
+    }
+}
+
+// The question about replacing is asked when the list is written: a file
+// that appears while the folder is digested is asked about then.
+TEST_F(FolderChecksumsDialogTest, AFileThatAppearsDuringTheRunIsAskedAboutWhenTheListIsWritten) {
+    ui_test::WritePatternFile(folder + "\\big.bin", std::size_t(16) << 20);
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "replaced" : "kept");
+        Open(folder);
+        ChooseAlgorithm(digest::Md2Algorithm);
+        const std::string md2List = Text(IDC_FOLDER_LIST_PATH);
+        DeleteFileA(md2List.c_str());
+        messages.shown.clear();
+        Command(IDOK);
+        ASSERT_TRUE(dialog->Running());
+        ui_test::WriteBytes(md2List, "appeared");
+        messages.answer = answer;
+        ASSERT_TRUE(AwaitEnd());
+        ASSERT_EQ(messages.Ids(), std::vector<unsigned>{IDS_REPLACE_FILE});
+        EXPECT_NE(messages.shown[0].text.find(md2List), std::string::npos);
+        if (answer == IDNO) {
+            EXPECT_EQ(ReadFile(md2List), "appeared");
+            EXPECT_EQ(Text(IDC_FOLDER_RESULT),
+                      "Not written: a file of that name appeared meanwhile and was kept.");
+        } else {
+            EXPECT_NE(ReadFile(md2List).find("  a.txt\n"), std::string::npos);
+        }
+        dialog.reset();
+    }
 }
 
 TEST_F(FolderChecksumsDialogTest, WithoutAVerifyCallbackThereIsNoVerifyButton) {

@@ -134,8 +134,8 @@ TEST_F(MainDialogFilesTest, ADropSwitchesToFileAndCalculatesTheLastItem) {
     const DropCase cases[] = {
         {"two files", {abcFile, emptyFile}, 0, emptyFile, kMd5Empty},
         {"two files the other way", {emptyFile, abcFile}, 0, abcFile, kMd5Abc},
-        // Taken whole, not cut to 259 characters: the length check refuses it.
-        {"a path of over 260 characters", {longPath}, IDS_PATH_TOO_LONG, longPath, ""},
+        // Taken whole, not cut to 259 characters, and digested.
+        {"a path of over 260 characters", {longPath}, 0, longPath, kMd5Abc},
     };
     ASSERT_NE(GetWindowLongPtrA(Window(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
     for (const DropCase& c : cases) {

@@ -218,7 +218,7 @@ std::vector<CalculateCase> CalculateCases() {
          {{Md5, kMd5Abc}}},
         {"empty path", FormatFile, "", {Md5}, IDS_SELECT_FILE, IDC_DATA, "", {}},
         {"blanks-only path", FormatFile, "   ", {Md5}, IDS_SELECT_FILE, IDC_DATA, "   ", {}},
-        {"path of 261 characters", FormatFile, path261, {Md5}, IDS_PATH_TOO_LONG, IDC_DATA, path261, {}},
+        {"path of 261 characters", FormatFile, path261, {Md5}, 0, 0, path261, {{Md5, kMd5Abc}}},
         {"missing file", FormatFile, missingFile, {Md5}, IDS_FILE_NOT_FOUND, IDC_DATA, missingFile, {}},
         {"missing folder", FormatFile, folder + "quandrel-no-folder\\x.txt", {Md5}, IDS_FILE_NOT_FOUND,
          IDC_DATA, folder + "quandrel-no-folder\\x.txt", {}},

@@ -143,7 +143,8 @@ TEST_F(MainDialogUnicodeTest, ThePathLimitCountsCharacters) {
         std::size_t length;
         unsigned message;
     };
-    for (const Case& c : {Case{260, IDS_FILE_NOT_FOUND}, Case{261, IDS_PATH_TOO_LONG}}) {
+    for (const Case& c : {Case{260, IDS_FILE_NOT_FOUND}, Case{261, IDS_FILE_NOT_FOUND},
+                          Case{2000, IDS_FILE_NOT_FOUND}}) {
         SCOPED_TRACE(c.length);
         const std::wstring path = pathOfLength(c.length);
         ASSERT_EQ(path.size(), c.length);

@@ -67,6 +67,9 @@ TEST(VerifyRows, BadLinesSayWhyWithoutConsoleAdvice) {
         "line 5: improperly formatted",
     };
     ASSERT_EQ(list.badLines.size(), 5u);
+    // The HMAC line is why the window asks for a key; a list without one does not.
+    EXPECT_TRUE(ui::HasHmacLines(list));
+    EXPECT_FALSE(ui::HasHmacLines(engine::ReadChecksumList(content.substr(0, 75), "CHECKSUMS")));
     for (std::size_t i = 0; i < 5; ++i) {
         const std::string result = ui::BadLineRow(list.badLines[i]).result;
         EXPECT_EQ(result.rfind(expected[i], 0), 0u) << result;
