@@ -1,12 +1,15 @@
 #include "digest_stream.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <memory>
 
 #include "calculation_types.h"
 #include "file_reader.h"
 #include "hasher.h"
+#include "mapped_read.h"
 #include "parallel_pass.h"
 
 namespace engine {
@@ -116,7 +119,72 @@ private:
     bool reading_ = false;
 };
 
+std::atomic<MappedReads> mappedReads{MappedReads::Measured};
+// Whether mapping was measured to pay: -1 until it is measured.
+std::atomic<int> mappingPays{-1};
+
+// The bytes timed both ways: a window's worth, small beside any file mapped.
+constexpr std::size_t kProbeSize = 1024 * 1024;
+static_assert(kProbeSize <= kMapAtLeast && kProbeSize % kMapAlignment == 0,
+              "every mappable file holds the probe, which starts a window");
+
+// Times reading the probe at the start of `reader`'s file both ways, from the
+// cache (a first read puts it there): copied by Read, and mapped with each of
+// its pages touched. The best of three each. 1 when the mapped read was
+// faster, 0 when the copy was, -1 when either failed (a file cut down
+// meanwhile, a system that refuses the mapping).
+int MeasureMapping(FileReader& reader) {
+    using Clock = std::chrono::steady_clock;
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kProbeSize]);
+    std::uint32_t count = 0;
+    if (!reader.Read(buffer.get(), kProbeSize, &count) || count != kProbeSize) return -1;
+    Clock::duration copied = Clock::duration::max(), mapped = Clock::duration::max();
+    for (int round = 0; round < 3; ++round) {
+        Clock::time_point start = Clock::now();
+        if (!reader.SeekTo(0) || !reader.Read(buffer.get(), kProbeSize, &count)) return -1;
+        copied = std::min(copied, Clock::now() - start);
+
+        start = Clock::now();
+        const std::uint8_t* window = reader.Map(0, kProbeSize);
+        if (window == nullptr) return -1;
+        std::uint8_t sum = 0;
+        auto touch = [&] {
+            for (std::size_t at = 0; at < kProbeSize; at += 4096) {
+                sum ^= static_cast<const volatile std::uint8_t*>(window)[at];
+            }
+        };
+        const int fault = ReadMapped(window, kProbeSize, touch);
+        FileReader::Unmap(window, kProbeSize);
+        if (fault != 0) return -1;
+        mapped = std::min(mapped, Clock::now() - start);
+    }
+    return mapped < copied ? 1 : 0;
+}
+
+// Whether to map `reader`'s file, which is at its start: 1 or 0, or -1 when
+// measuring left it elsewhere and it cannot go back (reader.Error() tells).
+int MapsFile(FileReader& reader) {
+    if (!reader.Mappable()) return 0;
+    switch (mappedReads.load()) {
+        case MappedReads::Always:
+            return 1;
+        case MappedReads::Never:
+            return 0;
+        case MappedReads::Measured:
+            break;
+    }
+    int pays = mappingPays.load();
+    if (pays >= 0) return pays;
+    // Files read at once may each measure; they store alike answers.
+    pays = MeasureMapping(reader);
+    if (pays >= 0) mappingPays.store(pays);
+    if (!reader.SeekTo(0)) return -1;
+    return pays == 1 ? 1 : 0;
+}
+
 }  // namespace
+
+void SetMappedReads(MappedReads choice) { mappedReads.store(choice); }
 
 int DigestStream(FileReader& reader, const std::vector<Hasher*>& hashers,
                  const StreamProgress& progress, std::size_t cores) {
@@ -128,8 +196,10 @@ int DigestStream(FileReader& reader, const std::vector<Hasher*>& hashers,
         const std::uint64_t total = reader.Size();
         afterChunk = [&progress, total](std::uint64_t done) { return progress(done, total); };
     }
+    const int maps = MapsFile(reader);
+    if (maps < 0) return reader.Error().status;
     PassResult result;
-    if (reader.Mappable()) {
+    if (maps == 1) {
         MappedFileSource source(reader);
         result = RunPass(hashers, source, afterChunk, cores);
     } else {

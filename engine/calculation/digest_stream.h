@@ -28,6 +28,18 @@ using StreamProgress = std::function<bool(std::uint64_t done, std::uint64_t tota
 int DigestStream(FileReader& reader, const std::vector<Hasher*>& hashers,
                  const StreamProgress& progress = nullptr, std::size_t cores = 0);
 
+// How DigestStream reads a file that can be mapped (FileReader::Mappable).
+enum class MappedReads {
+    // Mapped when touching a mapped window costs this system less than
+    // copying the same bytes: timed once, on the first such file. Where page
+    // faults are dear (some virtual machines, where a mapped file reads four
+    // times slower than a copied one), files are copied.
+    Measured,
+    Always,  // mapped wherever the system allows; for tests
+    Never,   // copied
+};
+void SetMappedReads(MappedReads choice);
+
 }  // namespace engine
 
 #endif

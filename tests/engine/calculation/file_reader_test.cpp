@@ -39,6 +39,13 @@ std::string Pattern(std::size_t n) {
     return bytes;
 }
 
+// How mappable files are read, for one test.
+class MappedReadsFor {
+public:
+    explicit MappedReadsFor(engine::MappedReads choice) { engine::SetMappedReads(choice); }
+    ~MappedReadsFor() { engine::SetMappedReads(engine::MappedReads::Measured); }
+};
+
 class FileReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -245,6 +252,36 @@ TEST_F(FileReaderTest, DigestStreamStopsWhenProgressSaysSo) {
     }
 }
 
+// A file large enough to map gives the same digests mapped, copied, and read
+// the way this system was measured to read faster (twice: measuring, then
+// with the answer kept); the measuring leaves the file read from its start.
+TEST_F(FileReaderTest, AMappableFileGivesTheSameDigestsHoweverItIsRead) {
+    const std::string bytes = Pattern(2 * engine::kMapAtLeast + 7);
+    const std::string path = Write("mappable.bin", bytes);
+    auto whole = engine::MakeHasher(digest::Sha256Algorithm);
+    engine::Feed(*whole, bytes.data(), bytes.size());
+    const std::string expected = engine::HexDigest(*whole);
+    for (engine::MappedReads choice : {engine::MappedReads::Always, engine::MappedReads::Never,
+                                       engine::MappedReads::Measured,
+                                       engine::MappedReads::Measured}) {
+        const MappedReadsFor reads(choice);
+        FileReader reader;
+        ASSERT_EQ(reader.OpenUtf8(path.c_str()), engine::StatusSuccess);
+        ASSERT_TRUE(reader.Mappable());
+        auto sha256 = engine::MakeHasher(digest::Sha256Algorithm);
+        auto md5 = engine::MakeHasher(digest::Md5Algorithm);
+        std::uint64_t lastDone = 0;
+        EXPECT_EQ(engine::DigestStream(reader, {sha256.get(), md5.get()},
+                                       [&](std::uint64_t done, std::uint64_t) {
+                                           lastDone = done;
+                                           return true;
+                                       }),
+                  engine::StatusSuccess);
+        EXPECT_EQ(lastDone, bytes.size()) << int(choice);
+        EXPECT_EQ(engine::HexDigest(*sha256), expected) << int(choice);
+    }
+}
+
 // Feeds another hasher and, at its first chunk, changes the file it is fed
 // from: cut down to `cutTo` bytes, or grown by `grow` bytes.
 class ChangingHasher final : public engine::Hasher {
@@ -282,6 +319,7 @@ private:
 // hashers, whether the cut leaves the current window or not; where the system
 // refuses to cut a file that is being read (Windows), the digest is whole.
 TEST_F(FileReaderTest, AMappedFileCutDownWhileReadEndsItsPassWithAReadError) {
+    const MappedReadsFor mapped(engine::MappedReads::Always);
     const std::size_t size = 3 * engine::kMapAtLeast + 5;
     const std::string bytes = Pattern(size);
     for (std::uint64_t cutTo : {std::uint64_t(0), std::uint64_t(engine::kMapAtLeast + 3)}) {
@@ -314,6 +352,7 @@ TEST_F(FileReaderTest, AMappedFileCutDownWhileReadEndsItsPassWithAReadError) {
 // Bytes added while a mapped file is read are digested as a copied read would
 // digest them: the mapping covers the size at opening, reads take the rest.
 TEST_F(FileReaderTest, AMappedFileThatGrowsWhileReadIsDigestedToItsNewEnd) {
+    const MappedReadsFor mapped(engine::MappedReads::Always);
     const std::string bytes = Pattern(2 * engine::kMapAtLeast + 7);
     const std::string added = Pattern(kPassChunkSize + 11);
     const std::string path = Write("grow.bin", bytes);
