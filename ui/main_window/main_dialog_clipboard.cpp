@@ -13,6 +13,7 @@
 
 #include "engine/checksum_files/expected_digests.h"
 #include "ui/framework/accessible_names.h"
+#include "ui/framework/clipboard.h"
 #include "ui/framework/message_box.h"
 #include "ui/resources/resource.h"
 #include "ui/framework/tool_tips.h"
@@ -27,31 +28,6 @@ namespace {
 constexpr UINT kQuickRetryMilliseconds = 30;
 constexpr int kQuickRetries = 33;
 constexpr UINT kSlowRetryMilliseconds = 500;
-
-// Longer texts are documents, not a digest or one checksum line with a path.
-constexpr std::size_t kLongestClipboardText = 4096;
-
-// The clipboard's text, empty when it holds none (or too long a one); nothing
-// when the clipboard cannot be opened just now.
-std::optional<std::string> ClipboardText(HWND owner) {
-    if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return std::string();
-    if (!OpenClipboard(owner)) return std::nullopt;
-    std::string text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        const std::size_t units = GlobalSize(data) / sizeof(wchar_t);
-        const auto* wide = static_cast<const wchar_t*>(GlobalLock(data));
-        if (wide != nullptr) {
-            std::size_t length = 0;
-            while (length < units && wide[length] != L'\0') ++length;
-            if (length <= kLongestClipboardText) {
-                text = Utf8FromWide(std::wstring_view(wide, length));
-            }
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
 
 int RowOfResultBox(int controlId) {
     for (int row = 0; row < MainDialog::kRowCount; ++row) {
