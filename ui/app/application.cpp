@@ -6,8 +6,10 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "engine/files/paths.h"
 #include "file_hand_over.h"
 #include "ui/file_list/file_list_dialog.h"
 #include "ui/folder_checksums/folder_checksums_dialog.h"
@@ -90,7 +92,12 @@ bool Application::InitInstance(const std::vector<std::string>& arguments) {
         if (!collected.open) return false;
         compare = collected.compare;
         if (collected.paths.size() > 1 || compare) {
+            // In name order, as Explorer lists them; the starts came in any.
             files = collected.paths;
+            std::stable_sort(files.begin(), files.end(),
+                             [](const std::string& a, const std::string& b) {
+                                 return engine::FoldedName(a) < engine::FoldedName(b);
+                             });
         } else {
             path = request.path;
         }

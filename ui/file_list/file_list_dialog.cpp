@@ -14,6 +14,7 @@
 #include "ui/framework/accessible_names.h"
 #include "ui/framework/clipboard.h"
 #include "ui/framework/dropped_files.h"
+#include "ui/framework/mark_symbol.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/unicode_text.h"
 #include "ui/rules/display_scale.h"
@@ -432,14 +433,48 @@ LRESULT FileListDialog::ColourCell(NMLVCUSTOMDRAW& draw) const {
         return CDRF_NEWFONT;
     }
     const int digest = draw.iSubItem - kFirstDigestColumn;
-    if (digest >= 0 && std::size_t(digest) < row.marks.size()) {
-        const ResultMark::Kind kind = row.marks[std::size_t(digest)].kind;
-        if (kind != ResultMark::Kind::None) {
-            draw.clrText = palette.markText;
-            draw.clrTextBk = kind == ResultMark::Kind::Match ? palette.match : palette.mismatch;
-        }
+    if (digest >= 0 && std::size_t(digest) < row.marks.size() &&
+        row.marks[std::size_t(digest)].kind != ResultMark::Kind::None) {
+        DrawMarkedCell(draw, row.digests[std::size_t(digest)],
+                       row.marks[std::size_t(digest)].kind == ResultMark::Kind::Match);
+        return CDRF_SKIPDEFAULT;
     }
     return CDRF_NEWFONT;
+}
+
+// A judged digest: the tick or cross drawn with lines in front (the cell's
+// text starts with it too, for screen readers and copies), then the digits,
+// on the marks' colour unless the row is selected.
+void FileListDialog::DrawMarkedCell(NMLVCUSTOMDRAW& draw, const std::string& hex,
+                                    bool match) const {
+    const int index = int(draw.nmcd.dwItemSpec);
+    RECT cell{};
+    cell.top = draw.iSubItem;
+    cell.left = LVIR_LABEL;
+    SendMessageW(List(), LVM_GETSUBITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&cell));
+    const bool selected =
+        (SendMessageW(List(), LVM_GETITEMSTATE, WPARAM(index), LVIS_SELECTED) & LVIS_SELECTED) != 0;
+    const Palette& palette = Colours().Colours();
+    const COLORREF background = selected ? GetSysColor(COLOR_HIGHLIGHT)
+                                         : (match ? palette.match : palette.mismatch);
+    const COLORREF text = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : palette.markText;
+    HDC dc = draw.nmcd.hdc;
+    HBRUSH brush = CreateSolidBrush(background);
+    FillRect(dc, &cell, brush);
+    DeleteObject(brush);
+    const int height = cell.bottom - cell.top;
+    const int size = std::max(4, std::min(FromBaseDpi(8), height - 4));
+    const int left = cell.left + FromBaseDpi(4);
+    DrawMarkSymbol(dc, left, cell.top + (height - size) / 2, size, match, text,
+                   std::max(1, FromBaseDpi(2)));
+    RECT digits = cell;
+    digits.left = left + size + FromBaseDpi(4);
+    digits.right -= FromBaseDpi(2);
+    const std::wstring wide = WideFromUtf8(hex);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, text);
+    DrawTextW(dc, wide.c_str(), int(wide.size()), &digits,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 std::vector<const FileListRow*> FileListDialog::SelectedRows() const {

@@ -80,6 +80,7 @@ private:
     bool OnListNotify(NMHDR* header);
     void AnswerDisplayInfo(NMLVDISPINFOW& info) const;
     LRESULT ColourCell(NMLVCUSTOMDRAW& draw) const;
+    void DrawMarkedCell(NMLVCUSTOMDRAW& draw, const std::string& hex, bool match) const;
     std::vector<const FileListRow*> SelectedRows() const;
     void Copy();
     void SelectAll();

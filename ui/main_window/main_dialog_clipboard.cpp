@@ -14,6 +14,7 @@
 #include "engine/checksum_files/expected_digests.h"
 #include "ui/framework/accessible_names.h"
 #include "ui/framework/clipboard.h"
+#include "ui/framework/mark_symbol.h"
 #include "ui/framework/message_box.h"
 #include "ui/resources/resource.h"
 #include "ui/framework/tool_tips.h"
@@ -143,21 +144,8 @@ void MainDialog::DrawMarkSymbol(HWND box, int row) {
     const COLORREF colour = Colours().Scheme() == ColourScheme::Light
                                 ? GetSysColor(COLOR_WINDOWTEXT)
                                 : Colours().Colours().markText;
-    HPEN pen = CreatePen(PS_SOLID, std::max(1, FromBaseDpi(2)), colour);
-    HGDIOBJ previous = SelectObject(dc, pen);
-    if (kind == ResultMark::Kind::Match) {
-        const POINT tick[3] = {{left, top + size / 2},
-                               {left + size / 3, top + size - 1},
-                               {left + size - 1, top}};
-        Polyline(dc, tick, 3);
-    } else {
-        MoveToEx(dc, left, top, nullptr);
-        LineTo(dc, left + size - 1, top + size - 1);
-        MoveToEx(dc, left, top + size - 1, nullptr);
-        LineTo(dc, left + size - 1, top);
-    }
-    SelectObject(dc, previous);
-    DeleteObject(pen);
+    ui::DrawMarkSymbol(dc, left, top, size, kind == ResultMark::Kind::Match, colour,
+                       std::max(1, FromBaseDpi(2)));
     ReleaseDC(box, dc);
 }
 
