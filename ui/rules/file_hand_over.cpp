@@ -34,7 +34,8 @@ bool IsFullWindowsPath(std::u16string_view path) {
 }  // namespace
 
 void CollectingMoment::Arrived(std::uint64_t now) {
-    end_ = std::max(end_, std::min(now + kQuietMilliseconds, start_ + kLongestMilliseconds));
+    end_ = std::max(end_, std::min(std::max(now, start_) + kQuietMilliseconds,
+                                   start_ + kLongestMilliseconds));
 }
 
 std::optional<HandedFile> ReadHandedFile(std::uintptr_t kind, const void* bytes,

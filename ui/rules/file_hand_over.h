@@ -11,16 +11,22 @@
 
 namespace ui {
 
-// The moment in which the first process collects: it ends kQuietMilliseconds
-// after the last file came (the first one's own start counts), but never
-// later than kLongestMilliseconds after the start, so that a steady stream of
-// starts cannot keep the window from opening.
+// The moment in which the first process collects. It ends
+// kFirstQuietMilliseconds after the first process's own start when no other
+// file comes, so that one file opens its window at once. Once a second file
+// has come the starts are a selection's, and the moment ends
+// kQuietMilliseconds after the last arrival: a loaded machine may start the
+// rest of the selection slowly. Never later than kLongestMilliseconds after
+// the start, so that a steady stream of starts cannot keep the window from
+// opening.
 class CollectingMoment {
 public:
-    static constexpr std::uint64_t kQuietMilliseconds = 400;
-    static constexpr std::uint64_t kLongestMilliseconds = 4000;
+    static constexpr std::uint64_t kFirstQuietMilliseconds = 400;
+    static constexpr std::uint64_t kQuietMilliseconds = 1500;
+    static constexpr std::uint64_t kLongestMilliseconds = 10000;
 
-    explicit CollectingMoment(std::uint64_t start) : start_(start), end_(start + kQuietMilliseconds) {}
+    explicit CollectingMoment(std::uint64_t start)
+        : start_(start), end_(start + kFirstQuietMilliseconds) {}
     // A file came at `now`.
     void Arrived(std::uint64_t now);
     // When collecting ends, and how long is left of it at `now`.

@@ -16,13 +16,14 @@ TEST(FileHandOver, EachArrivalExtendsTheMomentUpToTheCap) {
         std::vector<std::uint64_t> arrivals;  // after the start at 1000
         std::uint64_t end;
     };
+    std::vector<std::uint64_t> stream;  // one start every 700 ms, for a minute
+    for (std::uint64_t at = 1300; at < 61000; at += 700) stream.push_back(at);
     const Case cases[] = {
-        {{}, 1400},
-        {{1100}, 1500},
-        {{1100, 1450, 1800}, 2200},
-        {{1300, 1100}, 1700},  // a late message with an early time does not shorten it
-        // A steady stream stops at the cap.
-        {{1300, 1600, 1900, 2200, 2500, 2800, 3100, 3400, 3700, 4000, 4300, 4600, 4900}, 5000},
+        {{}, 1400},  // one file alone: its window soon
+        {{1100}, 2600},
+        {{1100, 2500, 3900}, 5400},  // a selection started slowly
+        {{2000, 1100}, 3500},        // a message with an earlier time does not shorten it
+        {stream, 11000},             // a steady stream stops at the cap
     };
     for (const Case& c : cases) {
         CollectingMoment moment(1000);
