@@ -143,6 +143,7 @@ size=$(value "$uninstall" EstimatedSize)
 # Every command quotes the program and the name.
 exe="\"$dir\\Quandrel.exe\""
 for verb in '*\shell\QuandrelDigests|Calculate digests with Quandrel|"%1"' \
+    '*\shell\QuandrelCompare|Compare with Quandrel|/compare "%1"' \
     'Directory\shell\QuandrelFolderChecksums|Create checksum file with Quandrel|/folder "%1"' \
     'Quandrel.ChecksumFile\shell\QuandrelVerify|Verify with Quandrel|/verify "%1"' \
     '*\shell\QuandrelVerify|Verify with Quandrel|/verify "%1"' \
@@ -154,6 +155,9 @@ for verb in '*\shell\QuandrelDigests|Calculate digests with Quandrel|"%1"' \
   expect_value "$key\\command" "" "$exe ${verb##*|}"
 done
 expect_value "$classes\\*\\shell\\QuandrelVerify" AppliesTo 'System.FileName:"*SUMS"'
+# Offered for a selection of any size.
+expect_value "$classes\\*\\shell\\QuandrelDigests" MultiSelectModel Player
+expect_value "$classes\\*\\shell\\QuandrelCompare" MultiSelectModel Player
 expect_value "$classes\\Quandrel.ChecksumFile\\shell" "" QuandrelVerify
 for extension in .md5 .sha1 .sha256 .sha512 .sha3-256 .b3 .xxh128; do
   expect_value "$classes\\$extension" "" Quandrel.ChecksumFile

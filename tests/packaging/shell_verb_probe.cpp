@@ -8,7 +8,10 @@
 // SystemFileAssociations key, "*" with its AppliesTo condition, "Directory"),
 // starts it with ShellExecuteExW on that class key, and checks the window the
 // program opens: the digests of the file, the verification window of the
-// checksum file, the folder dialog of the folder. Prints one line per case;
+// checksum file, the folder dialog of the folder; then runs the digest and
+// compare verbs on a selection as Explorer runs a verb on several files (one
+// start per file, through the registered command line) and checks that one
+// file-list window shows them all. Prints one line per case;
 // the exit code is the number of failed cases.
 //
 // Wine's HKEY_CLASSES_ROOT does not show the user's own Software\Classes, so
@@ -21,6 +24,8 @@
 #include <cwctype>
 #include <string>
 #include <vector>
+
+#include "file_list_outside.h"
 
 namespace {
 
@@ -330,6 +335,63 @@ void CheckFolder(const std::wstring& path) {
     Report(folder == path, what, "its folder box holds \"" + Utf8(folder) + "\"");
 }
 
+// A verb on a selection: Explorer starts the registered command once per
+// file, one right after the other (here all made first and let go together,
+// since under Wine making a process takes longer than on Windows). One
+// file-list window must show every file, its "identical?" line beginning with `same`.
+void CheckSelection(const std::vector<std::wstring>& paths, const std::wstring& verb,
+                    const std::wstring& same) {
+    const std::string what = Utf8(verb) + " on " + std::to_string(paths.size()) + " files";
+    std::vector<HANDLE> processes;
+    std::vector<HANDLE> threads;
+    std::vector<DWORD> ids;
+    for (const std::wstring& path : paths) {
+        Found found;
+        if (!FindVerb(path, verb, &found)) return Report(false, what, "no verb in the registry");
+        std::wstring command =
+            ClassString(found.className + L"\\shell\\" + verb + L"\\command", nullptr);
+        const std::size_t place = command.find(L"%1");
+        if (place == std::wstring::npos) return Report(false, what, "no %1 in its command");
+        command.replace(place, 2, path);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                            nullptr, nullptr, &startup, &started)) {
+            return Report(false, what, "not started");
+        }
+        threads.push_back(started.hThread);
+        processes.push_back(started.hProcess);
+        ids.push_back(started.dwProcessId);
+    }
+    for (HANDLE thread : threads) {
+        ResumeThread(thread);
+        CloseHandle(thread);
+    }
+    HWND window = file_list_outside::AwaitFinishedFileList(ids);
+    std::string why = "no file-list window";
+    bool passed = false;
+    if (window != nullptr) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        for (std::size_t i = 0; i < processes.size(); ++i) {
+            if (ids[i] != owner) WaitForSingleObject(processes[i], kPatience / 6);
+        }
+        const std::size_t windows = file_list_outside::WindowsOf(ids).size();
+        const int rows = file_list_outside::RowCount(window);
+        const std::wstring line = file_list_outside::SameLine(window);
+        passed = windows == 1 && rows == int(paths.size()) && line.rfind(same, 0) == 0;
+        why = std::to_string(windows) + " windows, " + std::to_string(rows) + " rows, \"" +
+              Utf8(line) + "\"";
+    }
+    for (HWND shown : file_list_outside::WindowsOf(ids)) PostMessageW(shown, WM_CLOSE, 0, 0);
+    for (HANDLE process : processes) {
+        if (WaitForSingleObject(process, kPatience) != WAIT_OBJECT_0) TerminateProcess(process, 1);
+        CloseHandle(process);
+    }
+    Report(passed, what, why);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -363,5 +425,19 @@ int wmain(int argc, wchar_t** argv) {
     CheckVerify(md5List, true);
     CheckVerify(sfvList, false);
     CheckVerify(sumsList, false);
+
+    // Twenty files selected, and three equal ones compared.
+    std::vector<std::wstring> twenty;
+    for (int i = 1; i <= 20; ++i) {
+        twenty.push_back(folder + L"selected " + std::to_wstring(i) + L".bin");
+        WriteFileBytes(twenty.back(), std::string(std::size_t(i), 'x'));
+    }
+    CheckSelection(twenty, L"QuandrelDigests", L"Files differ: ");
+    std::vector<std::wstring> equal;
+    for (const wchar_t* name : {L"equal 1.txt", L"equal 2.txt", L"equal 3.txt"}) {
+        equal.push_back(folder + name);
+        WriteFileBytes(equal.back(), "abc");
+    }
+    CheckSelection(equal, L"QuandrelCompare", L"All 3 files are identical");
     return failures;
 }

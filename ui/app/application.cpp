@@ -6,8 +6,12 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "engine/files/paths.h"
+#include "file_hand_over.h"
+#include "ui/file_list/file_list_dialog.h"
 #include "ui/folder_checksums/folder_checksums_dialog.h"
 #include "ui/main_window/main_dialog.h"
 #include "ui/framework/unicode_text.h"
@@ -77,8 +81,33 @@ bool Application::InitInstance(const std::vector<std::string>& arguments) {
         folderDialog.DoModal();
         return false;
     }
+    std::string path = request.path;
+    std::vector<std::string> files = request.files;
+    bool compare = request.compare;
+    // Explorer starts one process per selected file: the starts of a short
+    // moment come together in one window.
+    if (!path.empty() || (compare && files.size() == 1)) {
+        const CollectedFiles collected =
+            CollectStartedFiles(path.empty() ? files.front() : path, compare);
+        if (!collected.open) return false;
+        compare = collected.compare;
+        if (collected.paths.size() > 1 || compare) {
+            // In name order, as Explorer lists them; the starts came in any.
+            files = collected.paths;
+            std::stable_sort(files.begin(), files.end(),
+                             [](const std::string& a, const std::string& b) {
+                                 return engine::FoldedName(a) < engine::FoldedName(b);
+                             });
+        } else {
+            path = request.path;
+        }
+    }
+    if (!files.empty()) {
+        RunFileListDialog(nullptr, files, TickedAlgorithms(profile), compare);
+        return false;
+    }
     MainDialog dialog(profile);
-    dialog.dataText = request.path;
+    dialog.dataText = path;
     dialog.DoModal();
     return false;
 }

@@ -34,6 +34,17 @@ std::string LoadResourceString(unsigned id) {
     return Utf8FromWide(std::wstring_view(text, length > 0 ? std::size_t(length) : 0));
 }
 
+std::string LoadFilledString(unsigned id, std::initializer_list<std::string> values) {
+    std::string text = LoadResourceString(id);
+    int number = 1;
+    for (const std::string& value : values) {
+        const std::string mark = "%" + std::to_string(number++);
+        const std::size_t at = text.find(mark);
+        if (at != std::string::npos) text.replace(at, mark.size(), value);
+    }
+    return text;
+}
+
 std::string ApplicationName() {
     wchar_t path[MAX_PATH + 1];
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);

@@ -2,6 +2,7 @@
 #ifndef QUANDREL_UI_MESSAGE_BOX_H
 #define QUANDREL_UI_MESSAGE_BOX_H
 
+#include <initializer_list>
 #include <string>
 
 #include "win32.h"
@@ -13,6 +14,8 @@ HINSTANCE ResourceModule();
 
 // A string of the string table, in UTF-8; empty when the id has none.
 std::string LoadResourceString(unsigned id);
+// The same with %1, %2, ... replaced by `values`.
+std::string LoadFilledString(unsigned id, std::initializer_list<std::string> values);
 
 // The executable's file name without folder and extension ("Quandrel").
 std::string ApplicationName();

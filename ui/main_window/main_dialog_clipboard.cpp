@@ -13,6 +13,8 @@
 
 #include "engine/checksum_files/expected_digests.h"
 #include "ui/framework/accessible_names.h"
+#include "ui/framework/clipboard.h"
+#include "ui/framework/mark_symbol.h"
 #include "ui/framework/message_box.h"
 #include "ui/resources/resource.h"
 #include "ui/framework/tool_tips.h"
@@ -27,31 +29,6 @@ namespace {
 constexpr UINT kQuickRetryMilliseconds = 30;
 constexpr int kQuickRetries = 33;
 constexpr UINT kSlowRetryMilliseconds = 500;
-
-// Longer texts are documents, not a digest or one checksum line with a path.
-constexpr std::size_t kLongestClipboardText = 4096;
-
-// The clipboard's text, empty when it holds none (or too long a one); nothing
-// when the clipboard cannot be opened just now.
-std::optional<std::string> ClipboardText(HWND owner) {
-    if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return std::string();
-    if (!OpenClipboard(owner)) return std::nullopt;
-    std::string text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        const std::size_t units = GlobalSize(data) / sizeof(wchar_t);
-        const auto* wide = static_cast<const wchar_t*>(GlobalLock(data));
-        if (wide != nullptr) {
-            std::size_t length = 0;
-            while (length < units && wide[length] != L'\0') ++length;
-            if (length <= kLongestClipboardText) {
-                text = Utf8FromWide(std::wstring_view(wide, length));
-            }
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
 
 int RowOfResultBox(int controlId) {
     for (int row = 0; row < MainDialog::kRowCount; ++row) {
@@ -167,21 +144,8 @@ void MainDialog::DrawMarkSymbol(HWND box, int row) {
     const COLORREF colour = Colours().Scheme() == ColourScheme::Light
                                 ? GetSysColor(COLOR_WINDOWTEXT)
                                 : Colours().Colours().markText;
-    HPEN pen = CreatePen(PS_SOLID, std::max(1, FromBaseDpi(2)), colour);
-    HGDIOBJ previous = SelectObject(dc, pen);
-    if (kind == ResultMark::Kind::Match) {
-        const POINT tick[3] = {{left, top + size / 2},
-                               {left + size / 3, top + size - 1},
-                               {left + size - 1, top}};
-        Polyline(dc, tick, 3);
-    } else {
-        MoveToEx(dc, left, top, nullptr);
-        LineTo(dc, left + size - 1, top + size - 1);
-        MoveToEx(dc, left, top + size - 1, nullptr);
-        LineTo(dc, left + size - 1, top);
-    }
-    SelectObject(dc, previous);
-    DeleteObject(pen);
+    ui::DrawMarkSymbol(dc, left, top, size, kind == ResultMark::Kind::Match, colour,
+                       std::max(1, FromBaseDpi(2)));
     ReleaseDC(box, dc);
 }
 

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "ui/about/about_dialog.h"
+#include "ui/file_list/file_list_dialog.h"
 #include "engine/files/folders.h"
 #include "ui/framework/dpi.h"
+#include "ui/framework/dropped_files.h"
 #include "ui/framework/product_pages.h"
 #include "ui/framework/html_help.h"
 #include "ui/framework/message_box.h"
@@ -114,29 +116,37 @@ void MainDialog::BrowseForFile() {
 }
 
 void MainDialog::TakeDroppedFile(HDROP drop) {
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     // Nothing may change the request while a calculation runs.
-    if (count > 0 && !Calculating()) {
-        // Only the last item of the drop counts; its whole path, however
-        // long, so that a long one is refused rather than cut short.
-        const UINT last = count - 1;
-        std::vector<wchar_t> path(std::size_t(DragQueryFileW(drop, last, nullptr, 0)) + 1, L'\0');
-        DragQueryFileW(drop, last, path.data(), UINT(path.size()));
-        const std::string dropped = Utf8FromWide(path.data());
-
-        // A folder gets a checksum file of its own.
-        if (engine::KindOf(dropped) == engine::PathKind::Directory) {
-            DragFinish(drop);
-            OpenFolderChecksums(dropped);
-            return;
-        }
-        ClearResults();
-        SwitchToFileFormat();
-        dataText = dropped;
-        UpdateData(false);
-        OnOK();
+    if (Calculating()) {
+        DragFinish(drop);
+        return;
     }
-    DragFinish(drop);
+    const std::vector<std::string> paths = TakeDroppedPaths(drop);
+    if (paths.empty()) return;
+    // Several files open in one file-list window, with this window's ticks.
+    if (paths.size() > 1) {
+        UpdateData(true);
+        AlgorithmList algorithms;
+        for (int row = 0; row < kRowCount; ++row) {
+            if (algorithmChecked[row]) algorithms.push_back(&AlgorithmOfRow(row));
+        }
+        if (otherChecked) algorithms.push_back(&OtherAlgorithm());
+        RunFileListDialog(Window(), paths, std::move(algorithms));
+        return;
+    }
+    // One item: its whole path, however long, so that a long one is refused
+    // rather than cut short.
+    const std::string& dropped = paths.front();
+    // A folder gets a checksum file of its own.
+    if (engine::KindOf(dropped) == engine::PathKind::Directory) {
+        OpenFolderChecksums(dropped);
+        return;
+    }
+    ClearResults();
+    SwitchToFileFormat();
+    dataText = dropped;
+    UpdateData(false);
+    OnOK();
 }
 
 void MainDialog::ShowHelp() {

@@ -26,6 +26,18 @@ StartRequest ParseCommandLine(const std::vector<std::string>& arguments) {
         request.folderPath = FolderArgument(arguments[1]);
         return request;
     }
+    if (arguments.size() >= 2 && arguments[0] == "/compare") {
+        request.files.assign(arguments.begin() + 1, arguments.end());
+        request.compare = true;
+        return request;
+    }
+    if (arguments.size() >= 2) {
+        for (const std::string& argument : arguments) {
+            if (argument.empty() || argument[0] == '/') return request;
+        }
+        request.files = arguments;
+        return request;
+    }
     if (arguments.size() != 1) return request;
     const std::string& argument = arguments[0];
     if (argument == "/install" || argument == "/uninstall") {

@@ -17,6 +17,11 @@ struct StartRequest {
     // "/folder FOLDER", or one argument naming an existing folder: the dialog
     // that makes a checksum file for it, without the main window.
     std::string folderPath;
+    // Two or more arguments not starting with '/', or "/compare" and one or
+    // more files: the files in one file-list window at once. With /compare
+    // the window opens on its "identical?" line.
+    std::vector<std::string> files;
+    bool compare = false;
 };
 StartRequest ParseCommandLine(const std::vector<std::string>& arguments);
 

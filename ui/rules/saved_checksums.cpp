@@ -28,14 +28,14 @@ bool WritesTaggedLines(const std::vector<ShownDigest>& digests, bool hmac,
 
 bool ChecksumFileText(const std::vector<ShownDigest>& digests, std::string_view name, bool tagged,
                       bool hmac, std::string_view checksumFilePath, std::string* text,
-                      std::string* refusal) {
+                      std::string* refusal, engine::LineStyle style) {
     const engine::LineForm form = engine::FileLineForm(checksumFilePath, tagged);
     text->clear();
     for (const ShownDigest& shown : digests) {
         engine::LineToWrite entry{shown.algorithm, name, shown.hex};
         entry.hmac = hmac;
         std::string line;
-        if (!engine::WriteChecksumLine(entry, form, engine::LineStyle{}, &line, refusal)) {
+        if (!engine::WriteChecksumLine(entry, form, style, &line, refusal)) {
             text->clear();
             return false;
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "digest/digest.h"
+#include "engine/checksum_files/checksum_line.h"
 
 namespace ui {
 
@@ -33,9 +34,10 @@ bool WritesTaggedLines(const std::vector<ShownDigest>& digests, bool hmac,
 // the reason to show, when the lines cannot hold the name so that it reads
 // back the same (an .sfv line and a name starting with ';'), or the digest
 // (an .sfv file and SHA-256).
+// `style` says how names go into the lines (coreutils' escapes by default).
 bool ChecksumFileText(const std::vector<ShownDigest>& digests, std::string_view name, bool tagged,
                       bool hmac, std::string_view checksumFilePath, std::string* text,
-                      std::string* refusal);
+                      std::string* refusal, engine::LineStyle style = engine::LineStyle{});
 
 // The extension proposed for the file, without the dot: the algorithm's
 // checksum-file extension for one plain digest, "hash" otherwise.

@@ -19,6 +19,7 @@
 #include "engine/calculation/other_algorithms.h"
 #include "engine/calculation/selectable.h"
 #include "program_run.h"
+#include "ui/resources/resource.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -185,6 +186,32 @@ TEST_F(OutsideViewTest, TheVerificationWindowNamesItsListAndProgress) {
     EXPECT_TRUE(run.Exited(&code));
 }
 
+TEST_F(OutsideViewTest, TheFileListNamesItsListProgressAndIdenticalLine) {
+    ui_test::WriteBytes(folder + "a.txt", "abc");
+    ui_test::WriteBytes(folder + "b.txt", "abc");
+    ProgramRun run("\"" + folder + "a.txt\" \"" + folder + "b.txt\"");
+    ASSERT_TRUE(run.Started());
+    HWND window = run.AwaitWindow([](HWND w) { return GetDlgItem(w, IDC_FILES_LIST) != nullptr; });
+    ASSERT_NE(window, nullptr);
+    for (DWORD waited = 0;
+         waited < ui_test::kPatience && IsWindowEnabled(GetDlgItem(window, IDC_FILES_STOP));
+         waited += 50) {
+        Sleep(50);
+    }
+    std::map<int, Heard> heard = HeardInWindow(window);
+    EXPECT_EQ(heard[IDC_FILES_LIST].name, "File digests");
+    EXPECT_EQ(heard[IDC_FILES_PROGRESS].name, "Digest progress");
+    EXPECT_EQ(heard[IDC_FILES_SAME].name, "Identical files");
+    EXPECT_EQ(heard[IDC_FILES_SAME].value, "All 2 files are identical");
+    EXPECT_EQ(heard[IDC_FILES_COPY].name, "Copy");
+    EXPECT_EQ(heard[IDC_FILES_SAVE].name, "Save checksum file...");
+    EXPECT_EQ(heard[IDC_FILES_STOP].name, "Stop");
+    EXPECT_EQ(heard[IDCANCEL].name, "Close");
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    DWORD code = 1;
+    EXPECT_TRUE(run.Exited(&code));
+}
+
 // The system's display scale for the programs started while it lives.
 class DisplayScale {
 public:
@@ -220,7 +247,7 @@ RECT PlaceIn(HWND window, HWND child) {
 
 // Controls drawn over others on purpose: the size grips in the corner, and
 // the About box's logo on its banner (which spans the window frame to frame).
-bool IsGrip(int id) { return id == 1032 || id == 1106; }
+bool IsGrip(int id) { return id == 1032 || id == 1106 || id == IDC_FILES_GRIP; }
 bool MayOverlap(int first, int second) {
     auto either = [&](int id) { return first == id || second == id; };
     return IsGrip(first) || IsGrip(second) || (either(1035) && either(1023));
@@ -307,6 +334,14 @@ TEST_F(OutsideViewTest, EveryWindowAtEveryDisplayScale) {
         {
             ProgramRun run("/verify \"" + folder + "list.sha256\"");
             HWND window = run.AwaitWindow([](HWND w) { return GetDlgItem(w, 1100) != nullptr; });
+            ASSERT_NE(window, nullptr);
+            ExpectLaidOut(window);
+            CloseAndWait(run, window);
+        }
+        {
+            ProgramRun run("/compare \"" + file + "\" \"" + file + "\"");
+            HWND window = run.AwaitWindow(
+                [](HWND w) { return GetDlgItem(w, IDC_FILES_LIST) != nullptr; });
             ASSERT_NE(window, nullptr);
             ExpectLaidOut(window);
             CloseAndWait(run, window);

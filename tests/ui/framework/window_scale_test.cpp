@@ -19,6 +19,7 @@
 #include "engine/checksum_files/checksum_list.h"
 #include "result_box_support.h"
 #include "ui/about/about_dialog.h"
+#include "ui/file_list/file_list_dialog.h"
 #include "ui/folder_checksums/folder_checksums_dialog.h"
 #include "ui/framework/accessible_names.h"
 #include "ui/framework/colour_scheme.h"
@@ -70,6 +71,13 @@ std::vector<WindowCase> Windows() {
         {"hmac key",
          [](const ui::Profile&) -> std::unique_ptr<ui::Dialog> {
              return std::make_unique<ui::HmacKeyDialog>("SUMS.hmac");
+          },
+          {}},
+        {"file list",
+         [](const ui::Profile&) -> std::unique_ptr<ui::Dialog> {
+             return std::make_unique<ui::FileListDialog>(
+                 std::vector<std::string>{"C:\\nowhere\\a.bin", "C:\\nowhere\\b.bin"},
+                 ui::AlgorithmList{&digest::Sha256Algorithm, &digest::Md5Algorithm});
          },
          {}},
     };
@@ -79,7 +87,7 @@ std::vector<WindowCase> Windows() {
 // last button's edge, and the About box's logo on its banner.
 bool MayOverlap(int first, int second) {
     auto either = [&](int id) { return first == id || second == id; };
-    return either(IDC_SIZE_GRIP) || either(IDC_VERIFY_GRIP) ||
+    return either(IDC_SIZE_GRIP) || either(IDC_VERIFY_GRIP) || either(IDC_FILES_GRIP) ||
            (either(IDC_ABOUT_LOGO) && either(IDC_ABOUT_BANNER));
 }
 

@@ -121,7 +121,8 @@ struct DropCase {
     std::string md5After;    // the MD5 box afterwards
 };
 
-TEST_F(MainDialogFilesTest, ADropSwitchesToFileAndCalculatesTheLastItem) {
+// A drop of one file (several open the file-list window: tests/ui/file_list/).
+TEST_F(MainDialogFilesTest, ADropSwitchesToFileAndCalculatesIt) {
     const std::string folder = ui_test::TempFolder();
     const std::string abcFile = folder + "quandrel-drop-abc.txt";
     const std::string emptyFile = folder + "quandrel-drop-empty.txt";
@@ -132,8 +133,8 @@ TEST_F(MainDialogFilesTest, ADropSwitchesToFileAndCalculatesTheLastItem) {
     longPath += "quandrel-drop-abc.txt";
 
     const DropCase cases[] = {
-        {"two files", {abcFile, emptyFile}, 0, emptyFile, kMd5Empty},
-        {"two files the other way", {emptyFile, abcFile}, 0, abcFile, kMd5Abc},
+        {"an empty file", {emptyFile}, 0, emptyFile, kMd5Empty},
+        {"a file", {abcFile}, 0, abcFile, kMd5Abc},
         // Taken whole, not cut to 259 characters, and digested.
         {"a path of over 260 characters", {longPath}, 0, longPath, kMd5Abc},
     };

@@ -68,4 +68,35 @@ TEST(CommandLine, AFolderGivenOpensTheFolderChecksumsAlone) {
     fs::current_path(previous);
 }
 
+// Several files open in one file-list window at once; /compare with any
+// number of them opens it on its "identical?" line.
+TEST(CommandLine, SeveralFilesOpenTheFileList) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> files;
+        bool compare;
+        std::string path;
+    };
+    const Case cases[] = {
+        {{"a.bin", "b.bin"}, {"a.bin", "b.bin"}, false, ""},
+        {{"a", "b", "c"}, {"a", "b", "c"}, false, ""},
+        {{"/compare", "a.bin"}, {"a.bin"}, true, ""},
+        {{"/compare", "a", "b"}, {"a", "b"}, true, ""},
+        {{"a.bin"}, {}, false, "a.bin"},
+        {{"/compare"}, {}, false, ""},
+        {{"a", "/verify"}, {}, false, ""},
+        {{"/verify", "a", "b"}, {}, false, ""},
+        {{"a", ""}, {}, false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments) shown += " \"" + argument + "\"";
+        const ui::StartRequest request = ui::ParseCommandLine(c.arguments);
+        EXPECT_EQ(request.files, c.files) << shown;
+        EXPECT_EQ(request.compare, c.compare) << shown;
+        EXPECT_EQ(request.path, c.path) << shown;
+        EXPECT_TRUE(request.verifyPath.empty()) << shown;
+    }
+}
+
 }  // namespace
