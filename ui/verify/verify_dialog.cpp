@@ -179,8 +179,8 @@ void VerifyDialog::TakeBatch() {
     if (!batch.results.empty()) {
         std::vector<std::size_t> moved;
         for (const engine::EntryResult& result : batch.results) {
-            const std::size_t index = firstEntryRow_ + result.entry;
             if (result.entry >= list_->entries.size()) continue;
+            const std::size_t index = firstEntryRow_ + result.entry;
             VerifyRow row = EntryRow(list_->entries[result.entry], result);
             row.order = index;
             --CountOf(counts_, rows_[index].kind);
