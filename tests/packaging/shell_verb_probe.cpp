@@ -31,14 +31,7 @@ namespace {
 
 constexpr DWORD kPatience = 60000;  // a guard against a hung program, not a timing
 
-std::string Utf8(const std::wstring& text) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string utf8(std::size_t(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), &utf8[0], length, nullptr,
-                        nullptr);
-    return utf8;
-}
+using file_list_outside::Utf8;
 
 std::wstring Lower(std::wstring text) {
     for (wchar_t& c : text) c = wchar_t(std::towlower(c));
@@ -342,9 +335,7 @@ void CheckFolder(const std::wstring& path) {
 void CheckSelection(const std::vector<std::wstring>& paths, const std::wstring& verb,
                     const std::wstring& same) {
     const std::string what = Utf8(verb) + " on " + std::to_string(paths.size()) + " files";
-    std::vector<HANDLE> processes;
-    std::vector<HANDLE> threads;
-    std::vector<DWORD> ids;
+    std::vector<std::wstring> commandLines;
     for (const std::wstring& path : paths) {
         Found found;
         if (!FindVerb(path, verb, &found)) return Report(false, what, "no verb in the registry");
@@ -352,42 +343,28 @@ void CheckSelection(const std::vector<std::wstring>& paths, const std::wstring& 
             ClassString(found.className + L"\\shell\\" + verb + L"\\command", nullptr);
         const std::size_t place = command.find(L"%1");
         if (place == std::wstring::npos) return Report(false, what, "no %1 in its command");
-        command.replace(place, 2, path);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION started{};
-        if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                            nullptr, nullptr, &startup, &started)) {
-            return Report(false, what, "not started");
-        }
-        threads.push_back(started.hThread);
-        processes.push_back(started.hProcess);
-        ids.push_back(started.dwProcessId);
+        commandLines.push_back(command.replace(place, 2, path));
     }
-    for (HANDLE thread : threads) {
-        ResumeThread(thread);
-        CloseHandle(thread);
-    }
+    file_list_outside::StartedTogether started;
+    if (!started.Start(commandLines)) return Report(false, what, "not started");
+    const std::vector<DWORD>& ids = started.ids;
     HWND window = file_list_outside::AwaitFinishedFileList(ids);
     std::string why = "no file-list window";
     bool passed = false;
     if (window != nullptr) {
+        started.AwaitHandedOver(window);
+        // Files handed over late joined the open window: digested too.
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
-        for (std::size_t i = 0; i < processes.size(); ++i) {
-            if (ids[i] != owner) WaitForSingleObject(processes[i], kPatience / 6);
-        }
+        window = file_list_outside::AwaitFinishedFileList({owner});
+    }
+    if (window != nullptr) {
         const std::size_t windows = file_list_outside::WindowsOf(ids).size();
         const int rows = file_list_outside::RowCount(window);
         const std::wstring line = file_list_outside::SameLine(window);
         passed = windows == 1 && rows == int(paths.size()) && line.rfind(same, 0) == 0;
         why = std::to_string(windows) + " windows, " + std::to_string(rows) + " rows, \"" +
               Utf8(line) + "\"";
-    }
-    for (HWND shown : file_list_outside::WindowsOf(ids)) PostMessageW(shown, WM_CLOSE, 0, 0);
-    for (HANDLE process : processes) {
-        if (WaitForSingleObject(process, kPatience) != WAIT_OBJECT_0) TerminateProcess(process, 1);
-        CloseHandle(process);
     }
     Report(passed, what, why);
 }

@@ -19,6 +19,15 @@ namespace file_list_outside {
 // A guard against a hung program, not a timing.
 constexpr DWORD kPatience = 60000;
 
+inline std::string Utf8(const std::wstring& text) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string utf8(std::size_t(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), &utf8[0], length, nullptr,
+                        nullptr);
+    return utf8;
+}
+
 inline std::wstring Text(HWND window) {
     wchar_t text[4096] = {};
     SendMessageW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text));
@@ -48,6 +57,55 @@ inline std::vector<HWND> WindowsOf(const std::vector<DWORD>& ids) {
         reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
+
+// Programs started as Explorer starts a verb on a selection: one process per
+// file, one right after the other. Here all are made first and let go
+// together, since under Wine making a process takes longer than on Windows.
+struct StartedTogether {
+    std::vector<HANDLE> processes;
+    std::vector<DWORD> ids;
+
+    // False when a command line could not be started.
+    bool Start(std::vector<std::wstring> commandLines) {
+        std::vector<HANDLE> threads;
+        bool all = true;
+        for (std::wstring& commandLine : commandLines) {
+            STARTUPINFOW startup{};
+            startup.cb = sizeof startup;
+            PROCESS_INFORMATION started{};
+            if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                                nullptr, nullptr, &startup, &started)) {
+                all = false;
+                continue;
+            }
+            threads.push_back(started.hThread);
+            processes.push_back(started.hProcess);
+            ids.push_back(started.dwProcessId);
+        }
+        for (HANDLE thread : threads) {
+            ResumeThread(thread);
+            CloseHandle(thread);
+        }
+        return all;
+    }
+    // Waits a while for every process but the one that shows `window`: the
+    // starts that handed their file over end by themselves.
+    void AwaitHandedOver(HWND window) const {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        for (std::size_t i = 0; i < processes.size(); ++i) {
+            if (ids[i] != owner) WaitForSingleObject(processes[i], kPatience / 6);
+        }
+    }
+    // Closes every window they show and waits for them to end.
+    ~StartedTogether() {
+        for (HWND shown : WindowsOf(ids)) PostMessageW(shown, WM_CLOSE, 0, 0);
+        for (HANDLE process : processes) {
+            if (WaitForSingleObject(process, kPatience) != WAIT_OBJECT_0) TerminateProcess(process, 1);
+            CloseHandle(process);
+        }
+    }
+};
 
 inline bool IsFileList(HWND window) {
     return GetDlgItem(window, IDC_FILES_LIST) != nullptr &&

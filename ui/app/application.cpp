@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "engine/files/paths.h"
 #include "file_hand_over.h"
@@ -86,24 +87,33 @@ bool Application::InitInstance(const std::vector<std::string>& arguments) {
     bool compare = request.compare;
     // Explorer starts one process per selected file: the starts of a short
     // moment come together in one window.
+    std::unique_ptr<FileCollector> collector;
     if (!path.empty() || (compare && files.size() == 1)) {
-        const CollectedFiles collected =
-            CollectStartedFiles(path.empty() ? files.front() : path, compare);
-        if (!collected.open) return false;
-        compare = collected.compare;
-        if (collected.paths.size() > 1 || compare) {
+        collector = std::make_unique<FileCollector>(path.empty() ? files.front() : path, compare);
+        if (collector->HandedOver()) return false;
+        compare = collector->Compare();
+        if (collector->Paths().size() > 1 || compare) {
             // In name order, as Explorer lists them; the starts came in any.
-            files = collected.paths;
+            files = collector->Paths();
             std::stable_sort(files.begin(), files.end(),
                              [](const std::string& a, const std::string& b) {
                                  return engine::FoldedName(a) < engine::FoldedName(b);
                              });
         } else {
-            path = request.path;
+            collector->Close();
         }
     }
     if (!files.empty()) {
-        RunFileListDialog(nullptr, files, TickedAlgorithms(profile), compare);
+        FileListDialog dialog(files, TickedAlgorithms(profile), compare);
+        // The rest of a selection that starts slowly joins the open window.
+        if (collector) {
+            collector->Forward([&dialog](const std::string& file) {
+                if (dialog.Window() == nullptr) return false;
+                dialog.AddFiles({file});
+                return true;
+            });
+        }
+        dialog.DoModal();
         return false;
     }
     MainDialog dialog(profile);

@@ -43,61 +43,6 @@ std::wstring UserSid() {
     return text;
 }
 
-// The collector's state, reached from its window procedure.
-struct Collector {
-    CollectingMoment moment{GetTickCount64()};
-    std::vector<std::string> paths;
-    bool compare = false;
-    bool closed = false;
-};
-
-LRESULT CALLBACK CollectorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_COPYDATA) return DefWindowProcW(window, message, wParam, lParam);
-    auto* collector = reinterpret_cast<Collector*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    if (collector == nullptr || collector->closed || data == nullptr) return FALSE;
-    const std::optional<HandedFile> handed = ReadHandedFile(data->dwData, data->lpData, data->cbData);
-    if (!handed) return FALSE;
-    collector->paths.push_back(handed->path);
-    collector->compare = collector->compare || handed->compare;
-    collector->moment.Arrived(GetTickCount64());
-    return TRUE;
-}
-
-// Runs the collector's window until the moment has passed.
-void Collect(Collector& collector, const std::wstring& name) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = CollectorProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kCollectorClass;
-    RegisterClassExW(&windowClass);
-    HWND window = CreateWindowExW(0, kCollectorClass, name.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (window == nullptr) return;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&collector));
-    for (;;) {
-        const std::uint64_t left = collector.moment.Remaining(GetTickCount64());
-        if (left == 0) break;
-        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(left), QS_ALLINPUT) ==
-            WAIT_OBJECT_0) {
-            MSG message;
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (message.message == WM_QUIT) {
-                    PostQuitMessage(int(message.wParam));
-                    collector.closed = true;
-                    break;
-                }
-                DispatchMessageW(&message);
-            }
-            if (collector.closed) break;
-        }
-    }
-    // Late hand-overs are refused from here on; their senders open their own.
-    collector.closed = true;
-    DestroyWindow(window);
-}
-
 // Hands the path to the collector's window; false when there is none or it
 // refused.
 bool HandOver(const std::wstring& name, const std::wstring& path, bool compare) {
@@ -121,39 +66,129 @@ std::wstring CollectorName() {
     return L"Quandrel file collector " + std::to_wstring(session) + L" " + UserSid();
 }
 
-CollectedFiles CollectStartedFiles(const std::string& path, bool compare) {
-    CollectedFiles collected;
-    collected.compare = compare;
+FileCollector::FileCollector(const std::string& path, bool compare)
+    : compare_(compare), moment_(GetTickCount64()) {
     const std::string fullPath = engine::FullPath(path);
-    collected.paths.push_back(fullPath);
+    paths_.push_back(fullPath);
     const std::wstring name = CollectorName();
     // Local\: this session's namespace; the name itself names the user.
     const std::wstring mutexName = L"Local\\" + name;
     const std::wstring widePath = WideFromUtf8(fullPath);
     for (int attempt = 0; attempt < kFindAttempts; ++attempt) {
         HANDLE mutex = CreateMutexW(nullptr, FALSE, mutexName.c_str());
-        if (mutex == nullptr) return collected;
+        if (mutex == nullptr) return;
         const DWORD waited = WaitForSingleObject(mutex, 0);
         if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
-            Collector collector;
-            Collect(collector, name);
-            ReleaseMutex(mutex);
-            CloseHandle(mutex);
-            collected.paths.insert(collected.paths.end(), collector.paths.begin(),
-                                   collector.paths.end());
-            collected.compare = collected.compare || collector.compare;
-            return collected;
+            mutex_ = mutex;
+            moment_ = CollectingMoment(GetTickCount64());
+            WNDCLASSEXW windowClass{};
+            windowClass.cbSize = sizeof windowClass;
+            windowClass.lpfnWndProc = WindowProc;
+            windowClass.hInstance = GetModuleHandleW(nullptr);
+            windowClass.lpszClassName = kCollectorClass;
+            RegisterClassExW(&windowClass);
+            window_ = CreateWindowExW(0, kCollectorClass, name.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                      nullptr, GetModuleHandleW(nullptr), nullptr);
+            if (window_ == nullptr) {
+                Close();
+                return;
+            }
+            SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+            WaitForOpening();
+            // One file alone: nothing more is taken.
+            if (paths_.size() == 1) Close();
+            return;
         }
         // Another start collects: hand the file over, or wait for its window.
         const bool handed = HandOver(name, widePath, compare);
         CloseHandle(mutex);
         if (handed) {
-            collected.open = false;
-            return collected;
+            handedOver_ = true;
+            return;
         }
         Sleep(kFindPauseMilliseconds);
     }
-    return collected;
+}
+
+FileCollector::~FileCollector() { Close(); }
+
+LRESULT CALLBACK FileCollector::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+    auto* collector = reinterpret_cast<FileCollector*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_COPYDATA) {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        return collector != nullptr && data != nullptr && collector->Take(*data) ? TRUE : FALSE;
+    }
+    if (message == WM_TIMER && collector != nullptr) {
+        if (GetTickCount64() >= collector->moment_.End()) {
+            collector->Close();
+        } else {
+            collector->ScheduleEnd();
+        }
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A hand-over from another process: untrusted, read by the rules.
+bool FileCollector::Take(const COPYDATASTRUCT& data) {
+    const std::optional<HandedFile> handed = ReadHandedFile(data.dwData, data.lpData, data.cbData);
+    if (!handed) return false;
+    if (forward_) {
+        if (!forward_(handed->path)) return false;
+    } else {
+        paths_.push_back(handed->path);
+        compare_ = compare_ || handed->compare;
+    }
+    moment_.Arrived(GetTickCount64());
+    return true;
+}
+
+// Runs the collector's window until the moment the window is to open.
+void FileCollector::WaitForOpening() {
+    for (;;) {
+        const std::uint64_t now = GetTickCount64();
+        if (now >= moment_.Open()) return;
+        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(moment_.Open() - now),
+                                      QS_ALLINPUT) != WAIT_OBJECT_0) {
+            continue;
+        }
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(int(message.wParam));
+                return;
+            }
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+void FileCollector::Forward(std::function<bool(const std::string&)> take) {
+    if (window_ == nullptr) return;
+    forward_ = std::move(take);
+    ScheduleEnd();
+}
+
+void FileCollector::ScheduleEnd() {
+    const std::uint64_t now = GetTickCount64();
+    const std::uint64_t end = moment_.End();
+    SetTimer(window_, 1, UINT(end > now ? end - now : 1), nullptr);
+}
+
+void FileCollector::Close() {
+    forward_ = nullptr;
+    if (window_ != nullptr) {
+        // Late hand-overs are refused from here on; their senders open their own.
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (mutex_ != nullptr) {
+        ReleaseMutex(mutex_);
+        CloseHandle(mutex_);
+        mutex_ = nullptr;
+    }
 }
 
 }  // namespace ui

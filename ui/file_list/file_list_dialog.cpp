@@ -12,6 +12,7 @@
 #include "engine/files/paths.h"
 #include "engine/files/system_paths.h"
 #include "ui/framework/accessible_names.h"
+#include "ui/framework/anchored_layout.h"
 #include "ui/framework/clipboard.h"
 #include "ui/framework/dropped_files.h"
 #include "ui/framework/mark_symbol.h"
@@ -29,17 +30,6 @@ constexpr DWORD kLongestPath = 32768;
 constexpr std::uint32_t kStretch = AnchorLeft | AnchorRight;
 // A clipboard another program holds open is read again after this long.
 constexpr UINT kClipboardRetryMilliseconds = 200;
-
-LayoutRect ToLayoutRect(const RECT& rect) {
-    return LayoutRect{rect.left, rect.top, rect.right, rect.bottom};
-}
-
-LayoutRect ChildRect(HWND dialog, HWND child) {
-    RECT rect;
-    GetWindowRect(child, &rect);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
-    return ToLayoutRect(rect);
-}
 
 // The save dialog's list of types: "TEXT (*.ext)", "*.ext" pairs, ending with
 // an empty item.
@@ -240,6 +230,13 @@ void FileListDialog::OnFinished() {
     const int failure = worker_->Failure();
     stopped_ = worker_->Stopped() || failure != 0;
     worker_.reset();
+    // Files added meanwhile: digested at once, the run going on as one.
+    if (!stopped_ && std::any_of(rows_.begin(), rows_.end(),
+                                 [](const FileListRow& row) { return !row.done; })) {
+        StartIfNeeded();
+        ShowSameness();
+        return;
+    }
     const std::size_t done = std::size_t(
         std::count_if(rows_.begin(), rows_.end(), [](const FileListRow& row) { return row.done; }));
     if (stopped_) {
@@ -262,9 +259,6 @@ void FileListDialog::OnFinished() {
         ShowMessage(IDS_OUT_OF_MEMORY);
     } else if (failure != 0) {
         ShowMessage(IDS_FILES_FAILED);
-    } else if (!stopped_) {
-        // Files dropped meanwhile.
-        StartIfNeeded();
     }
     ShowSameness();
 }
@@ -587,17 +581,7 @@ void FileListDialog::Save() {
 void FileListDialog::TakeDroppedFiles(HDROP drop) { AddFiles(TakeDroppedPaths(drop)); }
 
 void FileListDialog::CaptureLayout() {
-    RECT window;
-    GetWindowRect(Window(), &window);
-    capturedLayout_.window =
-        LayoutRect{0, 0, window.right - window.left, window.bottom - window.top};
-    RECT client;
-    GetClientRect(Window(), &client);
-    capturedLayout_.client = ToLayoutRect(client);
-    for (LayoutEntry& entry : capturedLayout_.entries) {
-        HWND control = Item(entry.controlId);
-        if (control != nullptr) entry.rect = ChildRect(Window(), control);
-    }
+    ui::CaptureLayout(Window(), capturedLayout_);
     layout_ = capturedLayout_;
 }
 
@@ -615,17 +599,8 @@ void FileListDialog::OnColoursChanged() { InvalidateRect(List(), nullptr, TRUE);
 
 void FileListDialog::ApplyLayout() {
     if (!layout_.Captured()) return;
-    RECT clientRect;
-    GetClientRect(Window(), &clientRect);
-    const LayoutRect client = ToLayoutRect(clientRect);
-    for (const LayoutEntry& entry : layout_.entries) {
-        HWND control = Item(entry.controlId);
-        if (control == nullptr) continue;
-        const LayoutRect placed =
-            AnchoredRect(ChildRect(Window(), control), entry, layout_.client, client);
-        MoveWindow(control, placed.left, placed.top, placed.right - placed.left,
-                   placed.bottom - placed.top, FALSE);
-    }
+    ui::ApplyLayout(Window(), layout_);
+    // The grip shows only where the window can be sized from it.
     ShowWindow(Item(IDC_FILES_GRIP), IsZoomed(Window()) ? SW_HIDE : SW_SHOW);
     InvalidateRect(Window(), nullptr, TRUE);
 }

@@ -3,6 +3,7 @@
 // buttons keep their distance to the right edge.
 #include "main_dialog.h"
 
+#include "ui/framework/anchored_layout.h"
 #include "ui/resources/resource.h"
 #include "ui/rules/display_scale.h"
 
@@ -12,18 +13,6 @@ namespace {
 
 constexpr std::uint32_t kStretch = AnchorLeft | AnchorRight;
 constexpr std::uint32_t kBottomRight = AnchorBottom | AnchorRight;
-
-LayoutRect ToLayoutRect(const RECT& rect) {
-    return LayoutRect{rect.left, rect.top, rect.right, rect.bottom};
-}
-
-// A child's window rectangle in the client coordinates of `dialog`.
-LayoutRect ChildRect(HWND dialog, HWND child) {
-    RECT rect;
-    GetWindowRect(child, &rect);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
-    return ToLayoutRect(rect);
-}
 
 }  // namespace
 
@@ -66,17 +55,7 @@ LayoutTable MainDialog::MakeLayoutTable() {
 // later layout is computed from them, so nothing drifts.
 void MainDialog::CaptureLayout() {
     if (Window() == nullptr) return;
-    RECT window;
-    GetWindowRect(Window(), &window);
-    capturedLayout.window =
-        LayoutRect{0, 0, window.right - window.left, window.bottom - window.top};
-    RECT client;
-    GetClientRect(Window(), &client);
-    capturedLayout.client = ToLayoutRect(client);
-    for (LayoutEntry& entry : capturedLayout.entries) {
-        HWND control = Item(entry.controlId);
-        if (control != nullptr && IsWindow(control)) entry.rect = ChildRect(Window(), control);
-    }
+    ui::CaptureLayout(Window(), capturedLayout);
     layoutTable = capturedLayout;
 }
 
@@ -95,19 +74,8 @@ void MainDialog::OnDpiChanged(UINT) {
 void MainDialog::ApplyLayout() {
     // Size changes before the capture (while the window is being made) move
     // nothing.
-    if (!layoutTable.Captured()) return;
-    RECT clientRect;
-    GetClientRect(Window(), &clientRect);
-    const LayoutRect client = ToLayoutRect(clientRect);
-    for (const LayoutEntry& entry : layoutTable.entries) {
-        HWND control = Item(entry.controlId);
-        if (control == nullptr) continue;
-        const LayoutRect placed =
-            AnchoredRect(ChildRect(Window(), control), entry, layoutTable.client, client);
-        MoveWindow(control, placed.left, placed.top, placed.right - placed.left,
-                   placed.bottom - placed.top, FALSE);
-    }
-    InvalidateRect(Window(), nullptr, TRUE);
+    ui::ApplyLayout(Window(), layoutTable);
+    if (layoutTable.Captured()) InvalidateRect(Window(), nullptr, TRUE);
 }
 
 // No narrower than the captured width, and always the creation height (both

@@ -34,8 +34,17 @@ bool IsFullWindowsPath(std::u16string_view path) {
 }  // namespace
 
 void CollectingMoment::Arrived(std::uint64_t now) {
-    end_ = std::max(end_, std::min(std::max(now, start_) + kQuietMilliseconds,
-                                   start_ + kLongestMilliseconds));
+    selection_ = true;
+    last_ = std::max(last_, now);
+    // Files that come before the window opens put the opening off.
+    if (now < open_) {
+        open_ = std::max(open_, std::min(now + kOpenQuietMilliseconds, start_ + kLongestMilliseconds));
+    }
+}
+
+std::uint64_t CollectingMoment::End() const {
+    if (!selection_) return open_;
+    return std::max(open_, std::min(last_ + kQuietMilliseconds, start_ + kLongestMilliseconds));
 }
 
 std::optional<HandedFile> ReadHandedFile(std::uintptr_t kind, const void* bytes,

@@ -11,31 +11,33 @@
 
 namespace ui {
 
-// The moment in which the first process collects. It ends
-// kFirstQuietMilliseconds after the first process's own start when no other
-// file comes, so that one file opens its window at once. Once a second file
-// has come the starts are a selection's, and the moment ends
-// kQuietMilliseconds after the last arrival: a loaded machine may start the
-// rest of the selection slowly. Never later than kLongestMilliseconds after
-// the start, so that a steady stream of starts cannot keep the window from
-// opening.
+// How long the first process collects. Its window opens once
+// kOpenQuietMilliseconds pass without a file coming (its own start counts),
+// so that one file, or a selection that came at once, shows at once. A
+// selection (two files or more) goes on taking files into the open window
+// until kQuietMilliseconds pass without one: a loaded machine may start the
+// rest of a selection slowly. Never longer than kLongestMilliseconds after
+// the start, so that a steady stream of starts cannot keep it open.
 class CollectingMoment {
 public:
-    static constexpr std::uint64_t kFirstQuietMilliseconds = 400;
-    static constexpr std::uint64_t kQuietMilliseconds = 1500;
-    static constexpr std::uint64_t kLongestMilliseconds = 10000;
+    static constexpr std::uint64_t kOpenQuietMilliseconds = 400;
+    static constexpr std::uint64_t kQuietMilliseconds = 3000;
+    static constexpr std::uint64_t kLongestMilliseconds = 30000;
 
     explicit CollectingMoment(std::uint64_t start)
-        : start_(start), end_(start + kFirstQuietMilliseconds) {}
+        : start_(start), last_(start), open_(start + kOpenQuietMilliseconds) {}
     // A file came at `now`.
     void Arrived(std::uint64_t now);
-    // When collecting ends, and how long is left of it at `now`.
-    std::uint64_t End() const { return end_; }
-    std::uint64_t Remaining(std::uint64_t now) const { return now >= end_ ? 0 : end_ - now; }
+    // When the window opens (while no file comes).
+    std::uint64_t Open() const { return open_; }
+    // When collecting ends: at the opening for one file, later for a selection.
+    std::uint64_t End() const;
 
 private:
     std::uint64_t start_;
-    std::uint64_t end_;
+    std::uint64_t last_;
+    std::uint64_t open_;
+    bool selection_ = false;
 };
 
 // What one hand-over says: a file to add, and whether it came from the

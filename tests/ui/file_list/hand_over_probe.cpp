@@ -20,15 +20,6 @@ namespace {
 
 using namespace file_list_outside;
 
-std::string Utf8(const std::wstring& text) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string utf8(std::size_t(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), &utf8[0], length, nullptr,
-                        nullptr);
-    return utf8;
-}
-
 // Types `path` into the Save dialog the window opens and presses Save.
 bool SaveThroughDialog(HWND window, DWORD processId, const std::wstring& path) {
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_FILES_SAVE, BN_CLICKED),
@@ -81,31 +72,14 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
 
-    // One start per file: all made first, then let go together, as a
-    // selection's starts follow each other on Windows within moments (under
-    // Wine making a process alone takes longer than that).
-    std::vector<HANDLE> processes;
-    std::vector<HANDLE> threads;
-    std::vector<DWORD> ids;
+    std::vector<std::wstring> commandLines;
     for (const std::wstring& file : files) {
-        std::wstring commandLine =
-            L"\"" + program + L"\" " + (compare ? L"/compare " : L"") + L"\"" + file + L"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION started{};
-        if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                            nullptr, nullptr, &startup, &started)) {
-            std::printf("start failed: %lu\n", GetLastError());
-            continue;
-        }
-        threads.push_back(started.hThread);
-        processes.push_back(started.hProcess);
-        ids.push_back(started.dwProcessId);
+        commandLines.push_back(L"\"" + program + L"\" " + (compare ? L"/compare " : L"") + L"\"" +
+                               file + L"\"");
     }
-    for (HANDLE thread : threads) {
-        ResumeThread(thread);
-        CloseHandle(thread);
-    }
+    StartedTogether started;
+    if (!started.Start(commandLines)) std::printf("a start failed\n");
+    const std::vector<DWORD>& ids = started.ids;
 
     HWND window = AwaitFinishedFileList(ids);
     int result = 1;
@@ -115,9 +89,12 @@ int wmain(int argc, wchar_t** argv) {
         result = 0;
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
-        // The starts that handed their file over have ended by now, or end soon.
-        for (std::size_t i = 0; i < processes.size(); ++i) {
-            if (ids[i] != owner) WaitForSingleObject(processes[i], kPatience / 6);
+        started.AwaitHandedOver(window);
+        // Files handed over late joined the open window: digested too.
+        window = AwaitFinishedFileList({owner});
+        if (window == nullptr) {
+            std::printf("the file-list window went\n");
+            return 1;
         }
         const std::vector<HWND> windows = WindowsOf(ids);
         std::printf("windows %zu\n", windows.size());
@@ -137,14 +114,7 @@ int wmain(int argc, wchar_t** argv) {
         if (!save.empty()) {
             std::printf(SaveThroughDialog(window, owner, save) ? "saved\n" : "not saved\n");
         }
-        PostMessageW(window, WM_CLOSE, 0, 0);
     }
     std::fflush(stdout);
-    // Windows of starts that did not hand their file over are closed too.
-    for (HWND other : WindowsOf(ids)) PostMessageW(other, WM_CLOSE, 0, 0);
-    for (HANDLE process : processes) {
-        if (WaitForSingleObject(process, kPatience) != WAIT_OBJECT_0) TerminateProcess(process, 1);
-        CloseHandle(process);
-    }
     return result;
 }

@@ -11,29 +11,27 @@ namespace {
 
 using ui::CollectingMoment;
 
-TEST(FileHandOver, EachArrivalExtendsTheMomentUpToTheCap) {
+TEST(FileHandOver, TheWindowOpensSoonAndASelectionGoesOnCollecting) {
     struct Case {
         std::vector<std::uint64_t> arrivals;  // after the start at 1000
+        std::uint64_t open;
         std::uint64_t end;
     };
-    std::vector<std::uint64_t> stream;  // one start every 700 ms, for a minute
-    for (std::uint64_t at = 1300; at < 61000; at += 700) stream.push_back(at);
+    std::vector<std::uint64_t> stream;  // one start every 300 ms, for a minute
+    for (std::uint64_t at = 1300; at < 61000; at += 300) stream.push_back(at);
     const Case cases[] = {
-        {{}, 1400},  // one file alone: its window soon
-        {{1100}, 2600},
-        {{1100, 2500, 3900}, 5400},  // a selection started slowly
-        {{2000, 1100}, 3500},        // a message with an earlier time does not shorten it
-        {stream, 11000},             // a steady stream stops at the cap
+        {{}, 1400, 1400},  // one file alone: its window soon, and nothing more
+        {{1100, 1200}, 1600, 4200},
+        {{1100, 2500, 3900}, 1500, 6900},  // a selection started slowly joins the open window
+        {{2000, 1100}, 1500, 5000},        // a message with an earlier time does not shorten it
+        {stream, 31000, 31000},            // a steady stream stops at the cap
     };
     for (const Case& c : cases) {
         CollectingMoment moment(1000);
         for (std::uint64_t at : c.arrivals) moment.Arrived(at);
+        EXPECT_EQ(moment.Open(), c.open) << c.arrivals.size() << " arrivals";
         EXPECT_EQ(moment.End(), c.end) << c.arrivals.size() << " arrivals";
     }
-    CollectingMoment moment(1000);
-    EXPECT_EQ(moment.Remaining(1100), 300u);
-    EXPECT_EQ(moment.Remaining(1400), 0u);
-    EXPECT_EQ(moment.Remaining(9000), 0u);
 }
 
 std::string Utf16Bytes(const std::u16string& text) {
