@@ -17,8 +17,11 @@ namespace {
 // From this size on, a file whose pass can use more than one core waits for
 // the whole machine; a smaller one is hashed on its worker's core alone.
 constexpr std::uint64_t kWholeMachineFrom = 4 * 1024 * 1024;
-// How often the progress is told while the reports wait for a check.
+// How often the reports, waiting for a check, look at its progress; it is
+// told when bytes have come, or after a while without any, so that a stop
+// is heard while an open or a read is held up.
 constexpr auto kTick = std::chrono::milliseconds(50);
+constexpr auto kQuietTell = std::chrono::seconds(1);
 
 }  // namespace
 
@@ -205,6 +208,7 @@ bool FileChecks::Hash(Job& job, bool wholeMachine) {
         job.read.store(done, std::memory_order_relaxed);
         if (!wholeMachine) return !cancelled_.load(std::memory_order_relaxed);
         job.told = done;
+        lastTold_ = std::chrono::steady_clock::now();
         carryOn = observer_.OnProgress(reportedBytes_ + done, done);
         return carryOn;
     };
@@ -252,7 +256,14 @@ bool FileChecks::Announce(Lock& lock, Job& job) {
     return !stopped_;
 }
 
+bool FileChecks::Tick(Lock& lock, Job& job) {
+    const bool moved = job.announced && job.read.load(std::memory_order_relaxed) != job.told;
+    if (!moved && std::chrono::steady_clock::now() - lastTold_ < kQuietTell) return true;
+    return Tell(lock, job);
+}
+
 bool FileChecks::Tell(Lock& lock, Job& job) {
+    lastTold_ = std::chrono::steady_clock::now();
     const std::uint64_t fileDone = job.announced ? job.read.load(std::memory_order_relaxed) : 0;
     if (job.announced) job.told = fileDone;
     lock.unlock();
@@ -268,7 +279,8 @@ bool FileChecks::Tell(Lock& lock, Job& job) {
 bool FileChecks::RunHere(Lock& lock, Job& job) {
     wholeMachine_ = true;
     while (busy_ > 0) {
-        if (changed_.wait_for(lock, kTick) == std::cv_status::timeout && !Tell(lock, job)) {
+        changed_.wait_for(lock, kTick);
+        if (!Tick(lock, job)) {
             wholeMachine_ = false;
             return false;
         }
@@ -345,9 +357,8 @@ bool FileChecks::Pump(std::size_t keep) {
                 break;
         }
         if (inOrder_.size() <= keep) return true;
-        if (changed_.wait_for(lock, kTick) == std::cv_status::timeout && !Tell(lock, head)) {
-            return false;
-        }
+        changed_.wait_for(lock, kTick);
+        if (!Tick(lock, head)) return false;
     }
 }
 

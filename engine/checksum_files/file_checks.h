@@ -9,6 +9,7 @@
 #define QUANDREL_ENGINE_FILE_CHECKS_H
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -118,6 +119,7 @@ private:
     bool Pump(std::size_t keep);
     bool RunHere(Lock& lock, Job& job);
     bool Announce(Lock& lock, Job& job);
+    bool Tick(Lock& lock, Job& job);
     bool Tell(Lock& lock, Job& job);
     void Stop(Lock& lock);
     bool IsHead(const Job& job) const;
@@ -140,6 +142,7 @@ private:
     bool stopped_ = false;                  // on the calling thread
     std::atomic<bool> cancelled_{false};  // read by the workers' passes
     std::uint64_t reportedBytes_ = 0;      // on the calling thread
+    std::chrono::steady_clock::time_point lastTold_ = std::chrono::steady_clock::now();  // likewise
     std::vector<std::thread> workers_;
 };
 
