@@ -8,7 +8,6 @@
 
 #include "engine/calculation/other_algorithms.h"
 #include "engine/calculation/selectable.h"
-#include "engine/files/file_writer.h"
 #include "engine/files/paths.h"
 #include "engine/files/system_paths.h"
 #include "ui/framework/accessible_names.h"
@@ -17,6 +16,7 @@
 #include "ui/framework/dropped_files.h"
 #include "ui/framework/mark_symbol.h"
 #include "ui/framework/message_box.h"
+#include "ui/framework/save_file.h"
 #include "ui/framework/unicode_text.h"
 #include "ui/rules/display_scale.h"
 #include "ui/rules/saved_checksums.h"
@@ -511,18 +511,12 @@ bool FileListDialog::SaveChecksumFileTo(const std::string& path) {
         return false;
     }
     std::string reason;
-    engine::WriteOutcome outcome = engine::WriteOutcome::Failed;
+    SaveOutcome outcome = SaveOutcome::Failed;
     if (!text.empty()) {
-        outcome = engine::WriteFileAtomically(path, text, engine::ExistingFile::Keep, &reason);
-        if (outcome == engine::WriteOutcome::Exists) {
-            if (!AskYesNo(Window(), IDS_FILES_REPLACE,
-                          LoadFilledString(IDS_FILES_REPLACE, {"\"" + path + "\""}))) {
-                return false;
-            }
-            outcome =
-                engine::WriteFileAtomically(path, text, engine::ExistingFile::Replace, &reason);
-        }
-        if (outcome != engine::WriteOutcome::Written) {
+        // The save dialog leaves replacing to this question, asked as the file is written.
+        outcome = SaveAskingAtWrite(Window(), path, text, false, &reason);
+        if (outcome == SaveOutcome::Declined) return false;
+        if (outcome == SaveOutcome::Failed) {
             ui::ShowMessage(Window(), IDS_CHECKSUM_FILE_NOT_WRITTEN,
                             WithValue(IDS_CHECKSUM_FILE_NOT_WRITTEN, "\"" + path + "\"") + "\n" +
                                 reason);
@@ -535,7 +529,7 @@ bool FileListDialog::SaveChecksumFileTo(const std::string& path) {
         ui::ShowMessage(Window(), IDS_FILES_LEFT_OUT,
                         LoadFilledString(IDS_FILES_LEFT_OUT, {"\"" + path + "\"", names}));
     }
-    return outcome == engine::WriteOutcome::Written;
+    return outcome == SaveOutcome::Written;
 }
 
 void FileListDialog::Save() {

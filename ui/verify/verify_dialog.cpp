@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -16,6 +15,7 @@
 #include "engine/files/paths.h"
 #include "engine/files/system_paths.h"
 #include "ui/framework/accessible_names.h"
+#include "ui/framework/anchored_layout.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/save_file.h"
 #include "ui/rules/display_scale.h"
@@ -34,18 +34,6 @@ constexpr DWORD kLongestPath = 32768;
 
 constexpr std::uint32_t kStretch = AnchorLeft | AnchorRight;
 
-// String `id` with %1, %2, ... replaced by `values`.
-std::string Fill(unsigned id, std::initializer_list<std::string> values) {
-    std::string text = LoadResourceString(id);
-    int number = 1;
-    for (const std::string& value : values) {
-        const std::string mark = "%" + std::to_string(number++);
-        const std::size_t at = text.find(mark);
-        if (at != std::string::npos) text.replace(at, mark.size(), value);
-    }
-    return text;
-}
-
 std::string FileName(const std::string& path) { return std::string(engine::FileNameOf(path)); }
 
 std::string Decimal(double value) {
@@ -56,16 +44,6 @@ std::string Decimal(double value) {
 
 double Megabytes(std::uint64_t bytes) { return double(bytes) / (1024.0 * 1024.0); }
 
-LayoutRect ToLayoutRect(const RECT& rect) {
-    return LayoutRect{rect.left, rect.top, rect.right, rect.bottom};
-}
-
-LayoutRect ChildRect(HWND dialog, HWND child) {
-    RECT rect;
-    GetWindowRect(child, &rect);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
-    return ToLayoutRect(rect);
-}
 
 }  // namespace
 
@@ -99,7 +77,7 @@ bool VerifyDialog::OnInitDialog() {
     Dialog::OnInitDialog();
     SendMessageW(Window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     SendMessageW(Window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
-    SetWindowString(Window(), Fill(IDS_VERIFY_CAPTION, {FileName(listPath_)}));
+    SetWindowString(Window(), LoadFilledString(IDS_VERIFY_CAPTION, {FileName(listPath_)}));
     SendMessageW(List(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP);
     SendMessageW(Item(IDC_VERIFY_PROGRESS), PBM_SETRANGE32, 0, 1000);
@@ -120,7 +98,7 @@ bool VerifyDialog::OnInitDialog() {
     order_ = SortedOrder(rows_, sort_);
     SendMessageW(List(), LVM_SETITEMCOUNT, WPARAM(rows_.size()), 0);
     if (list_->entries.empty()) {
-        SetWindowString(Item(IDC_VERIFY_SUMMARY), Fill(IDS_VERIFY_NO_LINES, {FileName(listPath_)}));
+        SetWindowString(Item(IDC_VERIFY_SUMMARY), LoadFilledString(IDS_VERIFY_NO_LINES, {FileName(listPath_)}));
         EnableWindow(Item(IDC_VERIFY_STOP), FALSE);
     } else {
         Start();
@@ -234,7 +212,7 @@ void VerifyDialog::OnStopTimer() {
     }
     InvalidateRect(List(), nullptr, FALSE);
     Finish(0);
-    SetWindowString(Item(IDC_VERIFY_CURRENT), Fill(IDS_VERIFY_ABANDONED, {blocked}));
+    SetWindowString(Item(IDC_VERIFY_CURRENT), LoadFilledString(IDS_VERIFY_ABANDONED, {blocked}));
 }
 
 // The end of a run, however it ended.
@@ -246,7 +224,7 @@ void VerifyDialog::Finish(int failure) {
     const double rate = seconds > 0 ? Megabytes(doneBytes_) / seconds : 0.0;
     SetWindowString(
         Item(IDC_VERIFY_CURRENT),
-        Fill(IDS_VERIFY_DONE, {Decimal(Megabytes(doneBytes_)), Decimal(seconds), Decimal(rate)}));
+        LoadFilledString(IDS_VERIFY_DONE, {Decimal(Megabytes(doneBytes_)), Decimal(seconds), Decimal(rate)}));
     if (!counts_.stopped) SendMessageW(Item(IDC_VERIFY_PROGRESS), PBM_SETPOS, 1000, 0);
     HWND stop = Item(IDC_VERIFY_STOP);
     if (GetFocus() == stop) SetFocus(Item(IDCANCEL));
@@ -271,7 +249,7 @@ void VerifyDialog::ShowProgress(const std::string& currentFile, std::uint64_t do
     const double seconds = double(GetTickCount64() - startTicks_) / 1000.0;
     const double rate = seconds > 0 ? Megabytes(done) / seconds : 0.0;
     SetWindowString(Item(IDC_VERIFY_CURRENT),
-                    Fill(IDS_VERIFY_CHECKING, {currentFile, Decimal(rate)}));
+                    LoadFilledString(IDS_VERIFY_CHECKING, {currentFile, Decimal(rate)}));
 }
 
 INT_PTR VerifyDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -614,22 +592,12 @@ void VerifyDialog::SaveReport() {
     if (SaveAskingAtWrite(Window(), chosen, ReportNow(), FileIsThere(chosen), &reason) ==
         SaveOutcome::Failed) {
         ui::ShowMessage(Window(), IDS_VERIFY_SAVE_FAILED,
-                        Fill(IDS_VERIFY_SAVE_FAILED, {chosen, reason}));
+                        LoadFilledString(IDS_VERIFY_SAVE_FAILED, {chosen, reason}));
     }
 }
 
 void VerifyDialog::CaptureLayout() {
-    RECT window;
-    GetWindowRect(Window(), &window);
-    capturedLayout_.window =
-        LayoutRect{0, 0, window.right - window.left, window.bottom - window.top};
-    RECT client;
-    GetClientRect(Window(), &client);
-    capturedLayout_.client = ToLayoutRect(client);
-    for (LayoutEntry& entry : capturedLayout_.entries) {
-        HWND control = Item(entry.controlId);
-        if (control != nullptr) entry.rect = ChildRect(Window(), control);
-    }
+    ui::CaptureLayout(Window(), capturedLayout_);
     layout_ = capturedLayout_;
 }
 
@@ -650,17 +618,7 @@ void VerifyDialog::OnColoursChanged() {
 
 void VerifyDialog::ApplyLayout() {
     if (!layout_.Captured()) return;
-    RECT clientRect;
-    GetClientRect(Window(), &clientRect);
-    const LayoutRect client = ToLayoutRect(clientRect);
-    for (const LayoutEntry& entry : layout_.entries) {
-        HWND control = Item(entry.controlId);
-        if (control == nullptr) continue;
-        const LayoutRect placed =
-            AnchoredRect(ChildRect(Window(), control), entry, layout_.client, client);
-        MoveWindow(control, placed.left, placed.top, placed.right - placed.left,
-                   placed.bottom - placed.top, FALSE);
-    }
+    ui::ApplyLayout(Window(), layout_);
     // The grip shows only where the window can be sized from it.
     ShowWindow(Item(IDC_VERIFY_GRIP), IsZoomed(Window()) ? SW_HIDE : SW_SHOW);
     InvalidateRect(Window(), nullptr, TRUE);
@@ -704,7 +662,7 @@ int RunVerifyDialog(HWND owner, const Profile& profile, const std::string& listP
     std::string reason;
     if (!engine::ReadWholeFile(path, &content, &reason, kLargestList)) {
         ShowMessage(owner, IDS_VERIFY_LIST_UNREADABLE,
-                    Fill(IDS_VERIFY_LIST_UNREADABLE, {path, reason}));
+                    LoadFilledString(IDS_VERIFY_LIST_UNREADABLE, {path, reason}));
         return 0;
     }
     engine::ChecksumList list = engine::ReadChecksumList(content, path);

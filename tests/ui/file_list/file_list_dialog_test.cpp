@@ -205,7 +205,7 @@ TEST_F(FileListWindowTest, SaveWritesChecksumLinesAndAsksBeforeReplacing) {
     ASSERT_TRUE(engine::WriteWholeFile(list, "old", &reason)) << reason;
     messages.shown.clear();
     EXPECT_FALSE(dialog->SaveChecksumFileTo(list));
-    EXPECT_EQ(messages.Ids(), std::vector<unsigned>{IDS_FILES_REPLACE});
+    EXPECT_EQ(messages.Ids(), std::vector<unsigned>{IDS_REPLACE_FILE});
     ASSERT_TRUE(engine::ReadWholeFile(list, &content, &reason)) << reason;
     EXPECT_EQ(content, "old");
 
