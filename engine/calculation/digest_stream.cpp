@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <memory>
+#include <string_view>
 
 #include "calculation_types.h"
 #include "file_reader.h"
@@ -119,7 +121,18 @@ private:
     bool reading_ = false;
 };
 
-std::atomic<MappedReads> mappedReads{MappedReads::Measured};
+// QUANDREL_MAPPED_READS=always or never overrides the timing, for a
+// system where it misjudges and for the tests that cut a mapped file.
+MappedReads MappedReadsFromEnvironment() {
+    const char* value = std::getenv("QUANDREL_MAPPED_READS");
+    if (value == nullptr) return MappedReads::Measured;
+    const std::string_view choice(value);
+    if (choice == "always") return MappedReads::Always;
+    if (choice == "never") return MappedReads::Never;
+    return MappedReads::Measured;
+}
+
+std::atomic<MappedReads> mappedReads{MappedReadsFromEnvironment()};
 // Whether mapping was measured to pay: -1 until it is measured.
 std::atomic<int> mappingPays{-1};
 

@@ -14,6 +14,8 @@ head -c $((64 * 1048576)) /dev/zero >"$BIG"
 printf abc >"$WORK/abc.txt"
 name() { if [ -n "$EMULATOR" ]; then echo "Z:$1"; else echo "$1"; fi; }
 
+# Mapped whatever this system's timing would choose.
+export QUANDREL_MAPPED_READS=always
 # MD2 is slow enough that the cut comes while the file is being read.
 $EMULATOR "$Q" -a md2 "$(name "$BIG")" "$(name "$WORK/abc.txt")" >"$WORK/out" 2>"$WORK/err" &
 pid=$!
