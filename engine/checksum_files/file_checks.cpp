@@ -89,8 +89,10 @@ bool FileChecks::Add(std::unique_ptr<FileCheck> check) {
             job->state = Job::State::Done;
             job->known = true;
         } else if (!workers_.empty()) {
+            // Idle workers are woken for a few checks at a time, or when
+            // this thread is about to wait, not for every small file.
             waiting_.push_back(job.get());
-            queued_.notify_one();
+            if (idle_ > 0 && waiting_.size() >= window_ / 3) queued_.notify_one();
         }
         inOrder_.push_back(std::move(job));
     }
@@ -99,8 +101,16 @@ bool FileChecks::Add(std::unique_ptr<FileCheck> check) {
 
 bool FileChecks::Drain() { return Pump(0); }
 
-bool FileChecks::IsHead(const Job& job) const {
-    return !inOrder_.empty() && inOrder_.front().get() == &job;
+// Whether the calling thread has enough to do at the head to be woken: a
+// check there for the whole machine, half a window of checks done, or all
+// of them. Otherwise its next look comes with the next tick, so that it
+// does not wake for every small file.
+bool FileChecks::WorthReporting() const {
+    if (inOrder_.empty()) return false;
+    if (inOrder_.front()->state == Job::State::Opened) return true;
+    std::size_t done = 0;
+    while (done < inOrder_.size() && inOrder_[done]->state == Job::State::Done) ++done;
+    return done == inOrder_.size() || done >= window_ / 2;
 }
 
 void FileChecks::Work() {
@@ -109,7 +119,9 @@ void FileChecks::Work() {
     ++alive_;
     reads_.push_back(&reads);
     for (;;) {
+        ++idle_;
         queued_.wait(lock, [this] { return ending_ || (!wholeMachine_ && !waiting_.empty()); });
+        --idle_;
         if (ending_) {
             reads_.erase(std::find(reads_.begin(), reads_.end(), &reads));
             --alive_;
@@ -132,7 +144,6 @@ void FileChecks::Work() {
         lock.lock();
         job.known = true;
         if (hashNow) {
-            if (IsHead(job)) changed_.notify_all();  // its OnFile can be told
             lock.unlock();
             try {
                 Hash(job, false);
@@ -143,7 +154,7 @@ void FileChecks::Work() {
         }
         job.state = job.reader ? Job::State::Opened : Job::State::Done;
         --busy_;
-        if (IsHead(job) || busy_ == 0) changed_.notify_all();
+        if (busy_ == 0 || WorthReporting()) changed_.notify_all();
     }
 }
 
@@ -357,6 +368,7 @@ bool FileChecks::Pump(std::size_t keep) {
                 break;
         }
         if (inOrder_.size() <= keep) return true;
+        if (idle_ > 0 && !waiting_.empty()) queued_.notify_all();
         changed_.wait_for(lock, kTick);
         if (!Tick(lock, head)) return false;
     }

@@ -122,7 +122,7 @@ private:
     bool Tick(Lock& lock, Job& job);
     bool Tell(Lock& lock, Job& job);
     void Stop(Lock& lock);
-    bool IsHead(const Job& job) const;
+    bool WorthReporting() const;
 
     FileCheckObserver& observer_;
     ListedFileAccess& files_;
@@ -136,6 +136,7 @@ private:
     std::deque<Job*> waiting_;                  // added, not started yet
     std::size_t busy_ = 0;       // workers inside a check
     std::size_t alive_ = 0;      // workers not ended
+    std::size_t idle_ = 0;       // workers waiting for a check
     std::vector<ThreadReads*> reads_;  // theirs, to break off on a stop
     bool wholeMachine_ = false;  // the calling thread runs a pass on every core
     bool ending_ = false;
