@@ -270,6 +270,9 @@ bool FileChecks::Announce(Lock& lock, Job& job) {
 bool FileChecks::Tick(Lock& lock, Job& job) {
     const bool moved = job.announced && job.read.load(std::memory_order_relaxed) != job.told;
     if (!moved && std::chrono::steady_clock::now() - lastTold_ < kQuietTell) return true;
+    // A file whose open has taken a quiet second is named before it opens:
+    // a hung one then shows which it is.
+    if (!job.announced && job.state == Job::State::Running && !Announce(lock, job)) return false;
     return Tell(lock, job);
 }
 

@@ -201,7 +201,15 @@ void VerifyDialog::OnStopTimer() {
     worker_->Abandon();
     worker_.reset();
     counts_.stopped = true;
-    const std::string blocked = currentFile_;
+    // Results come in list order: the first entry not reported is the file
+    // the run is held up on, whichever thread opened it.
+    std::string blocked = currentFile_;
+    for (std::size_t i = firstEntryRow_; i < rows_.size(); ++i) {
+        if (rows_[i].kind == RowKind::NotChecked) {
+            blocked = rows_[i].file;
+            break;
+        }
+    }
     for (std::size_t i = firstEntryRow_; i < rows_.size(); ++i) {
         if (rows_[i].kind == RowKind::NotChecked && rows_[i].file == blocked) {
             rows_[i].result = "not checked: its read did not end";
