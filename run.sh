@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds Quandrel for Windows and runs it (under Wine on Linux). An optional
-# argument is a file to digest at once (or a folder); "/verify FILE" and
-# "/folder FOLDER" open those windows alone.
+# argument is a file to digest at once (or a folder), several files open the
+# file-list window; "/verify FILE", "/folder FOLDER" and "/compare FILES" open
+# those windows alone.
 set -e
 ROOT=$(cd "$(dirname "$0")" && pwd)
 sh "$ROOT/tools/setup.sh"
@@ -12,12 +13,13 @@ if [ -z "$DISPLAY" ]; then
   start_private_display
 fi
 prepare_wine
-# The program takes Windows paths; switches such as /install pass unchanged.
-if [ $# -eq 1 ]; then
-  case "$1" in
-    /*/* | [!/]*) set -- "$(winepath -w "$1")" ;;
+# The program takes Windows paths: every argument but a switch (/verify,
+# /folder, /compare, /install...) is a Linux path turned into Wine's.
+for arg in "$@"; do
+  shift
+  case "$arg" in
+    /*/* | [!/]*) set -- "$@" "$(winepath -w "$arg")" ;;
+    *) set -- "$@" "$arg" ;;
   esac
-elif [ $# -eq 2 ] && { [ "$1" = /verify ] || [ "$1" = /folder ]; }; then
-  set -- "$1" "$(winepath -w "$2")"
-fi
+done
 exec wine "$ROOT/build/mingw/ui/Quandrel.exe" "$@"
