@@ -1,7 +1,5 @@
 #include "file_list_dialog.h"
 
-#include <commdlg.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -26,28 +24,9 @@ namespace ui {
 
 namespace {
 
-constexpr DWORD kLongestPath = 32768;
 constexpr std::uint32_t kStretch = AnchorLeft | AnchorRight;
 // A clipboard another program holds open is read again after this long.
 constexpr UINT kClipboardRetryMilliseconds = 200;
-
-// The save dialog's list of types: "TEXT (*.ext)", "*.ext" pairs, ending with
-// an empty item.
-void AddFileType(std::wstring& filter, const std::string& text, const std::string& extension) {
-    const std::wstring pattern = L"*." + WideFromUtf8(extension);
-    filter += WideFromUtf8(text) + L" (" + pattern + L")";
-    filter += L'\0';
-    filter += pattern;
-    filter += L'\0';
-}
-
-// String `id` with its "%s" replaced by `value`.
-std::string WithValue(unsigned id, const std::string& value) {
-    std::string text = LoadResourceString(id);
-    const std::size_t place = text.find("%s");
-    if (place != std::string::npos) text.replace(place, 2, value);
-    return text;
-}
 
 }  // namespace
 
@@ -518,7 +497,7 @@ bool FileListDialog::SaveChecksumFileTo(const std::string& path) {
         if (outcome == SaveOutcome::Declined) return false;
         if (outcome == SaveOutcome::Failed) {
             ui::ShowMessage(Window(), IDS_CHECKSUM_FILE_NOT_WRITTEN,
-                            WithValue(IDS_CHECKSUM_FILE_NOT_WRITTEN, "\"" + path + "\"") + "\n" +
+                            LoadStringWithValue(IDS_CHECKSUM_FILE_NOT_WRITTEN, "\"" + path + "\"") + "\n" +
                                 reason);
             return false;
         }
@@ -542,34 +521,20 @@ void FileListDialog::Save() {
         return;
     }
     const std::string extension = ProposedExtension(shown, false);
-    std::wstring filter;
+    std::vector<SaveFileType> types;
     if (extension != kTaggedChecksumsExtension) {
-        AddFileType(filter, WithValue(IDS_CHECKSUM_FILE_TYPE, shown[0].algorithm->name), extension);
+        types.push_back({LoadStringWithValue(IDS_CHECKSUM_FILE_TYPE, shown[0].algorithm->name), extension});
     }
-    AddFileType(filter, LoadResourceString(IDS_SEVERAL_ALGORITHMS_TYPE), kTaggedChecksumsExtension);
-    AddFileType(filter, LoadResourceString(IDS_ALL_FILES_TYPE), "*");
-    filter += L'\0';
-
-    // "checksums.<ext>" in the first file's folder.
-    const std::wstring proposed = WideFromUtf8(
+    types.push_back({LoadResourceString(IDS_SEVERAL_ALGORITHMS_TYPE), kTaggedChecksumsExtension});
+    types.push_back({LoadResourceString(IDS_ALL_FILES_TYPE), "*"});
+    // "checksums.<ext>" in the first file's folder. Replacing is asked when
+    // the file is written, where it is known.
+    const std::optional<std::string> chosen = ChooseSavePath(
+        Window(), LoadResourceString(IDS_FILES_SAVE_TITLE),
         engine::JoinPath(engine::FolderOf(rows_.front().path), "checksums." + extension,
-                         engine::SeparatorFor(rows_.front().path)));
-    std::vector<wchar_t> path(kLongestPath, L'\0');
-    proposed.copy(path.data(), std::min<std::size_t>(proposed.size(), kLongestPath - 1));
-    const std::wstring defaultExtension = WideFromUtf8(extension);
-    const std::wstring title = WideFromUtf8(LoadResourceString(IDS_FILES_SAVE_TITLE));
-    OPENFILENAMEW request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = Window();
-    request.lpstrFilter = filter.c_str();
-    request.lpstrFile = path.data();
-    request.nMaxFile = kLongestPath;
-    request.lpstrTitle = title.c_str();
-    request.lpstrDefExt = defaultExtension.c_str();
-    // Replacing is asked when the file is written, where it is known.
-    request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameW(&request)) return;
-    SaveChecksumFileTo(Utf8FromWide(path.data()));
+                         engine::SeparatorFor(rows_.front().path)),
+        types, false);
+    if (chosen) SaveChecksumFileTo(*chosen);
 }
 
 void FileListDialog::TakeDroppedFiles(HDROP drop) { AddFiles(TakeDroppedPaths(drop)); }

@@ -1,7 +1,6 @@
 #include "folder_checksums_dialog.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 #include <shlwapi.h>
 #include <shobjidl.h>
 
@@ -249,37 +248,17 @@ void FolderChecksumsDialog::BrowseForFolder() {
 
 void FolderChecksumsDialog::BrowseForList() {
     const digest::AlgorithmDescription& algorithm = ChosenAlgorithm();
-    const std::wstring extension = WideFromUtf8(engine::ChecksumFileExtension(algorithm));
+    const std::string extension = engine::ChecksumFileExtension(algorithm);
     // "SHA-256 checksum file (*.sha256)", then every file.
-    std::wstring filter = WideFromUtf8(algorithm.name) +
-                          WideFromUtf8(LoadResourceString(IDS_FOLDER_FILE_TYPE)) + L" (*." +
-                          extension + L")";
-    filter += L'\0';
-    filter += L"*." + extension;
-    filter += L'\0';
-    filter += WideFromUtf8(LoadResourceString(IDS_FOLDER_ALL_FILES)) + L" (*.*)";
-    filter += L'\0';
-    filter += L"*.*";
-    filter += L'\0';
-
-    constexpr DWORD kLongestPath = 32768;
-    std::wstring path = WideFromUtf8(Trimmed(Text(IDC_FOLDER_LIST_PATH)));
-    path.resize(kLongestPath, L'\0');
-    const std::wstring title = WideFromUtf8(LoadResourceString(IDS_FOLDER_SAVE_TITLE));
-    OPENFILENAMEW request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = Window();
-    request.lpstrFilter = filter.c_str();
-    request.lpstrFile = &path[0];
-    request.nMaxFile = kLongestPath;
-    request.lpstrTitle = title.c_str();
-    request.lpstrDefExt = extension.c_str();
-    request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-    if (!GetSaveFileNameW(&request)) return;
-    const std::string chosen = Utf8FromWide(path.c_str());
-    SetListPath(chosen);
+    const std::optional<std::string> chosen = ChooseSavePath(
+        Window(), LoadResourceString(IDS_FOLDER_SAVE_TITLE), Trimmed(Text(IDC_FOLDER_LIST_PATH)),
+        {{algorithm.name + LoadResourceString(IDS_FOLDER_FILE_TYPE), extension},
+         {LoadResourceString(IDS_FOLDER_ALL_FILES), "*"}},
+        true);
+    if (!chosen) return;
+    SetListPath(*chosen);
     listPathEdited = true;
-    confirmedListPath = FullPath(chosen);
+    confirmedListPath = FullPath(*chosen);
 }
 
 void FolderChecksumsDialog::OnOK() {

@@ -45,6 +45,13 @@ std::string LoadFilledString(unsigned id, std::initializer_list<std::string> val
     return text;
 }
 
+std::string LoadStringWithValue(unsigned id, const std::string& value) {
+    std::string text = LoadResourceString(id);
+    const std::size_t place = text.find("%s");
+    if (place != std::string::npos) text.replace(place, 2, value);
+    return text;
+}
+
 std::string ApplicationName() {
     wchar_t path[MAX_PATH + 1];
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);

@@ -16,6 +16,8 @@ HINSTANCE ResourceModule();
 std::string LoadResourceString(unsigned id);
 // The same with %1, %2, ... replaced by `values`.
 std::string LoadFilledString(unsigned id, std::initializer_list<std::string> values);
+// The same with its "%s" replaced by `value`.
+std::string LoadStringWithValue(unsigned id, const std::string& value);
 
 // The executable's file name without folder and extension ("Quandrel").
 std::string ApplicationName();

@@ -4,8 +4,10 @@
 #ifndef QUANDREL_UI_SAVE_FILE_H
 #define QUANDREL_UI_SAVE_FILE_H
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "win32.h"
 
@@ -22,6 +24,22 @@ enum class SaveOutcome {
 // there now is asked about first, modal to `owner`.
 SaveOutcome SaveAskingAtWrite(HWND owner, const std::string& path, std::string_view content,
                               bool replaceAgreed, std::string* reason);
+
+// One entry of a save dialog's list of types: "TEXT (*.EXTENSION)"; the
+// extension "*" stands for every file.
+struct SaveFileType {
+    std::string text;
+    std::string extension;
+};
+
+// The system's save dialog, modal to `owner`, titled `title`, proposing
+// `proposed`, offering `types` in order (the first one's extension is added
+// to a name typed without one). `askBeforeReplacing`: the dialog itself asks
+// about a file that is there. The chosen path, or nothing when cancelled.
+std::optional<std::string> ChooseSavePath(HWND owner, const std::string& title,
+                                          const std::string& proposed,
+                                          const std::vector<SaveFileType>& types,
+                                          bool askBeforeReplacing);
 
 // Whether a file is at `path` now: after a save dialog that asks before
 // replacing, the user has agreed to replace it.

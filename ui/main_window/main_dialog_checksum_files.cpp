@@ -23,24 +23,6 @@ namespace {
 // Room for the longest path Windows has.
 constexpr DWORD kLongestPath = 32768;
 
-// `format` with its "%s" replaced by `value`.
-std::string Formatted(unsigned format, const std::string& value) {
-    std::string text = LoadResourceString(format);
-    const std::size_t place = text.find("%s");
-    if (place != std::string::npos) text.replace(place, 2, value);
-    return text;
-}
-
-// The save dialog's list of types: "TEXT (*.ext)", "*.ext" pairs, ending with
-// an empty item.
-void AddFileType(std::wstring& filter, const std::string& text, const std::string& extension) {
-    const std::wstring pattern = L"*." + WideFromUtf8(extension);
-    filter += WideFromUtf8(text) + L" (" + pattern + L")";
-    filter += L'\0';
-    filter += pattern;
-    filter += L'\0';
-}
-
 }  // namespace
 
 void MainDialog::OnVerifyChecksumFile() {
@@ -68,36 +50,19 @@ void MainDialog::OnSaveChecksumFile() {
     if (!CanSaveChecksumFile()) return;
     const std::vector<ShownDigest> digests = ShownDigests();
     const std::string extension = ProposedExtension(digests, resultsKeyed);
-    std::wstring filter;
+    std::vector<SaveFileType> types;
     if (extension != kTaggedChecksumsExtension) {
-        AddFileType(filter, Formatted(IDS_CHECKSUM_FILE_TYPE, digests[0].algorithm->name),
-                    extension);
+        types.push_back({LoadStringWithValue(IDS_CHECKSUM_FILE_TYPE, digests[0].algorithm->name), extension});
     }
-    AddFileType(filter, LoadResourceString(IDS_SEVERAL_ALGORITHMS_TYPE),
-                kTaggedChecksumsExtension);
-    AddFileType(filter, LoadResourceString(IDS_ALL_FILES_TYPE), "*");
-    filter += L'\0';
-
+    types.push_back({LoadResourceString(IDS_SEVERAL_ALGORITHMS_TYPE), kTaggedChecksumsExtension});
+    types.push_back({LoadResourceString(IDS_ALL_FILES_TYPE), "*"});
     // FILE.<ext> beside the file.
-    const std::wstring proposed = WideFromUtf8(resultsPath + "." + extension);
-    std::vector<wchar_t> path(kLongestPath, L'\0');
-    proposed.copy(path.data(), std::min<std::size_t>(proposed.size(), kLongestPath - 1));
-    const std::wstring defaultExtension = WideFromUtf8(extension);
-    const std::wstring title = WideFromUtf8(LoadResourceString(IDS_SAVE_CHECKSUMS_TITLE));
-    OPENFILENAMEW request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = Window();
-    request.lpstrFilter = filter.c_str();
-    request.lpstrFile = path.data();
-    request.nMaxFile = kLongestPath;
-    request.lpstrTitle = title.c_str();
-    request.lpstrDefExt = defaultExtension.c_str();
-    request.Flags =
-        OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameW(&request)) return;
-    const std::string chosen = Utf8FromWide(path.data());
+    const std::optional<std::string> chosen =
+        ChooseSavePath(Window(), LoadResourceString(IDS_SAVE_CHECKSUMS_TITLE),
+                       resultsPath + "." + extension, types, true);
+    if (!chosen) return;
     // The dialog asked about a file that was there.
-    SaveChecksumFileTo(chosen, FileIsThere(chosen));
+    SaveChecksumFileTo(*chosen, FileIsThere(*chosen));
 }
 
 bool MainDialog::CanSaveChecksumFile() {
@@ -118,7 +83,7 @@ bool MainDialog::SaveChecksumFileTo(const std::string& path, bool replaceAgreed)
     }
     if (outcome == SaveOutcome::Failed) {
         ui::ShowMessage(Window(), IDS_CHECKSUM_FILE_NOT_WRITTEN,
-                        Formatted(IDS_CHECKSUM_FILE_NOT_WRITTEN, "\"" + path + "\"") + "\n" + reason);
+                        LoadStringWithValue(IDS_CHECKSUM_FILE_NOT_WRITTEN, "\"" + path + "\"") + "\n" + reason);
     }
     return outcome == SaveOutcome::Written;
 }

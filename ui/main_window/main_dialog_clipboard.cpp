@@ -156,13 +156,9 @@ std::string MainDialog::MarkText(int row) const {
         return LoadResourceString(IDS_MATCHES_CLIPBOARD);
     }
     const bool match = mark.kind == ResultMark::Kind::Match;
-    std::string text = LoadResourceString(match ? IDS_MATCHES_FILE : IDS_DOES_NOT_MATCH);
-    const std::size_t place = text.find("%s");
-    if (place != std::string::npos) {
-        text.replace(place, 2,
-                     mark.source.empty() ? LoadResourceString(IDS_THE_CLIPBOARD) : mark.source);
-    }
-    return text;
+    return LoadStringWithValue(match ? IDS_MATCHES_FILE : IDS_DOES_NOT_MATCH,
+                               mark.source.empty() ? LoadResourceString(IDS_THE_CLIPBOARD)
+                                                   : mark.source);
 }
 
 // Read-only edits ask for their colours with WM_CTLCOLORSTATIC. High

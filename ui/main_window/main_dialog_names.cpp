@@ -13,10 +13,7 @@ namespace ui {
 namespace {
 
 std::string DigestName(const digest::AlgorithmDescription& algorithm) {
-    std::string name = LoadResourceString(IDS_NAME_DIGEST);
-    const std::size_t place = name.find("%s");
-    if (place != std::string::npos) name.replace(place, 2, algorithm.name);
-    return name;
+    return LoadStringWithValue(IDS_NAME_DIGEST, algorithm.name);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "verify_dialog.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -30,7 +29,6 @@ namespace {
 
 // Checksum files larger than this are not read whole.
 constexpr std::uint64_t kLargestList = std::uint64_t(256) << 20;
-constexpr DWORD kLongestPath = 32768;
 
 constexpr std::uint32_t kStretch = AnchorLeft | AnchorRight;
 
@@ -580,27 +578,16 @@ bool VerifyDialog::WriteReport(const std::string& path, std::string* reason) con
 
 void VerifyDialog::SaveReport() {
     TakeBatch();  // what has come so far
-    std::vector<wchar_t> path(kLongestPath, L'\0');
-    const std::wstring suggested = WideFromUtf8(FileName(listPath_) + ".report.txt");
-    std::copy(suggested.begin(), suggested.end(), path.begin());
-    const std::wstring title = WideFromUtf8(LoadResourceString(IDS_VERIFY_SAVE_TITLE));
-    OPENFILENAMEW request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = Window();
-    request.lpstrFilter = L"Text files (*.txt)\0*.txt\0All files (*.*)\0*.*\0";
-    request.lpstrFile = path.data();
-    request.nMaxFile = kLongestPath;
-    request.lpstrTitle = title.c_str();
-    request.lpstrDefExt = L"txt";
-    request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-    if (!GetSaveFileNameW(&request)) return;
-    const std::string chosen = Utf8FromWide(path.data());
+    const std::optional<std::string> chosen = ChooseSavePath(
+        Window(), LoadResourceString(IDS_VERIFY_SAVE_TITLE), FileName(listPath_) + ".report.txt",
+        {{"Text files", "txt"}, {"All files", "*"}}, true);
+    if (!chosen) return;
     std::string reason;
     // The dialog asked about a file that was there.
-    if (SaveAskingAtWrite(Window(), chosen, ReportNow(), FileIsThere(chosen), &reason) ==
+    if (SaveAskingAtWrite(Window(), *chosen, ReportNow(), FileIsThere(*chosen), &reason) ==
         SaveOutcome::Failed) {
         ui::ShowMessage(Window(), IDS_VERIFY_SAVE_FAILED,
-                        LoadFilledString(IDS_VERIFY_SAVE_FAILED, {chosen, reason}));
+                        LoadFilledString(IDS_VERIFY_SAVE_FAILED, {*chosen, reason}));
     }
 }
 
